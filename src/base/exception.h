@@ -1,0 +1,57 @@
+#pragma once
+// Failures are exceptions whose message is the text the user sees.
+#include <exception>
+#include <string>
+
+#include "base/ustring.h"
+
+class Exception : public std::exception {
+public:
+    explicit Exception(UString message) : message_(std::move(message)), utf8_(ToUtf8(message_)) {}
+    const UString& Message() const noexcept { return message_; }
+    const char* what() const noexcept override { return utf8_.c_str(); }
+
+private:
+    UString message_;
+    std::string utf8_;
+};
+
+// A text that is not a number where a number is needed.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A registry key or value that cannot be created, written or read as asked.
+class ERegistryException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// An index outside a list.
+class EListError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A file stream that cannot be opened or created.
+class EStreamError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EFCreateError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
+class EFOpenError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
+// A file stream that could be opened but not written to the end (a full disk, say).
+class EWriteError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};

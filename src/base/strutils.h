@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+
+#include "base/ustring.h"
+
+// Removes every leading and trailing character from U+0000 to U+0020.
+UString Trim(UStringView text);
+
+// Optional leading blanks, an optional sign, then decimal digits, or hexadecimal digits after
+// "$", "x", "X", "0x" or "0X", up to the end of the text, within 32 bits. Anything else raises
+// EConvertError "'%s' is not a valid integer value".
+std::int32_t StrToInt(UStringView text);

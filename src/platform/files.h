@@ -1,0 +1,29 @@
+#pragma once
+// The file services the system calls: existence, deletion, creating or replacing a file from a
+// buffer or from lines of text, reading a whole file.
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "base/ustring.h"
+
+namespace platform {
+
+// True only for an existing file; a folder is not a file.
+bool FileExists(UStringView path);
+
+// Returns whether a file was removed; callers are free to ignore it.
+bool DeleteFile(UStringView path);
+
+// Creates the file or replaces its content. Raises EFCreateError
+// "Cannot create file "%s". %s" with the path and the system's error text.
+void WriteFileBytes(UStringView path, std::span<const std::byte> bytes);
+
+// Each line in the ANSI code page followed by CR LF, the last included, no byte-order mark;
+// unmappable characters become "?". Creates or replaces, with the error of WriteFileBytes.
+void WriteTextLines(UStringView path, const std::vector<UString>& lines);
+
+// The whole file. Raises EFOpenError "Cannot open file "%s". %s".
+std::vector<std::byte> ReadFileBytes(UStringView path);
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "base/codepage.h"
+#include "base/exception.h"
+#include "base/format.h"
+#include "platform/paths.h"
+#include "platform/posix/unique_fd.h"
+#include "platform/system_error.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+bool ParentMissing(const fs::path& path) {
+    std::error_code ignored;
+    const fs::path parent = path.parent_path();
+    return !parent.empty() && !fs::is_directory(parent, ignored);
+}
+
+UString ErrorText(int error, const fs::path& path) {
+    return SystemErrorText(error, error == ENOENT && ParentMissing(path));
+}
+
+bool WriteAll(int fd, std::span<const std::byte> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes = bytes.subspan(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FileExists(UStringView path) {
+    struct stat info {};
+    return ::stat(MapPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool DeleteFile(UStringView path) {
+    const fs::path mapped = MapPath(path);
+    struct stat info {};
+    if (::lstat(mapped.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+    return ::unlink(mapped.c_str()) == 0;
+}
+
+void WriteFileBytes(UStringView path, std::span<const std::byte> bytes) {
+    const fs::path mapped = MapPath(path);
+    UniqueFd fd(::open(mapped.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd) {
+        const int error = errno;
+        throw EFCreateError(Format(u"Cannot create file \"%s\". %s", {path, ErrorText(error, mapped)}));
+    }
+    if (!WriteAll(fd.get(), bytes) || ::close(fd.Release()) != 0)
+        throw EWriteError(Format(u"Stream write error. %s", {ErrorText(errno, mapped)}));
+}
+
+void WriteTextLines(UStringView path, const std::vector<UString>& lines) {
+    std::string text;
+    for (const UString& line : lines) text += ToAnsi(line) + "\r\n";
+    WriteFileBytes(path, std::as_bytes(std::span(text)));
+}
+
+std::vector<std::byte> ReadFileBytes(UStringView path) {
+    const fs::path mapped = MapPath(path);
+    UniqueFd fd(::open(mapped.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (fd && ::fstat(fd.get(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        fd.Reset();
+        errno = EACCES;
+    }
+    const auto fail = [&] {
+        const int error = errno;
+        return EFOpenError(Format(u"Cannot open file \"%s\". %s", {path, ErrorText(error, mapped)}));
+    };
+    if (!fd) throw fail();
+    std::vector<std::byte> bytes;
+    std::byte chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw fail();
+        if (n == 0) return bytes;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#pragma once
+// The current user's hive as it lives in a file: the text that the registry editor exports, read
+// into a tree of keys and written back. Nothing here touches the operating system, so the parser
+// can be fed anything.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/ustring.h"
+
+namespace platform::regfile {
+
+// The limits of the real registry. They also keep a hostile file from nesting keys deep enough
+// to exhaust the stack of the recursive walks below.
+inline constexpr std::size_t kMaxKeyNameLength = 255;
+inline constexpr std::size_t kMaxKeyDepth = 512;
+
+// Upper-cases ASCII and Latin-1 letters: names that fold alike are the same name.
+UString FoldCase(UStringView name);
+
+// What makes a path of key names ("A\B") unusable, or nothing when it is fine. The empty path is
+// the root.
+std::optional<UString> KeyPathProblem(UStringView path);
+// What makes a value name unusable, or nothing when it is fine.
+std::optional<UString> ValueNameProblem(UStringView name);
+// The names of a path that KeyPathProblem accepted.
+std::vector<UStringView> SplitKeyPath(UStringView path);
+
+struct Value {
+    UString name;  // empty for the key's default value
+    std::uint32_t type = 0;
+    std::vector<std::byte> data;
+
+    bool operator==(const Value&) const = default;
+};
+
+class Key {
+public:
+    Key() = default;
+    explicit Key(UString name) : name_(std::move(name)) {}
+
+    const UString& Name() const { return name_; }
+    // In the order they were first created.
+    const std::vector<Key>& Children() const { return children_; }
+    const std::vector<Value>& Values() const { return values_; }
+
+    const Key* FindChild(UStringView name) const;
+    Key* FindChild(UStringView name);
+    // The child, created last when missing. created tells which happened.
+    Key& EnsureChild(UStringView name, bool& created);
+
+    const Value* FindValue(UStringView name) const;
+    // Replaces a value of the same name, which keeps its place and the case of its name.
+    // Returns whether anything changed.
+    bool SetValue(UStringView name, std::uint32_t type, std::vector<std::byte> data);
+
+    // Names must match exactly, case included: this compares stored content, not lookups.
+    friend bool operator==(const Key& a, const Key& b);
+
+private:
+    UString name_;
+    std::vector<Key> children_;
+    std::unordered_map<UString, std::size_t> childIndex_;  // folded name -> position
+    std::vector<Value> values_;
+    std::unordered_map<UString, std::size_t> valueIndex_;  // folded name -> position
+};
+
+// The whole hive: the root key stands for HKEY_CURRENT_USER.
+struct Hive {
+    Key root;
+
+    // The key at path (as KeyPathProblem accepts it), or null.
+    const Key* Find(UStringView path) const;
+    Key* Find(UStringView path);
+    // Creates the key and any missing key above it. Returns whether anything was created.
+    bool Create(UStringView path);
+
+    friend bool operator==(const Hive&, const Hive&) = default;
+};
+
+// Why a file could not be read, and where.
+class ParseError : public std::exception {
+public:
+    ParseError(std::size_t line, UString problem);
+    std::size_t Line() const { return line_; }
+    const UString& Problem() const { return problem_; }
+    const char* what() const noexcept override { return what_.c_str(); }
+
+private:
+    std::size_t line_;
+    UString problem_;
+    std::string what_;
+};
+
+// Takes UTF-16LE with a byte-order mark, or UTF-8 with or without one. Raises ParseError.
+Hive Parse(std::span<const std::byte> bytes);
+
+// UTF-16LE with a byte-order mark and CR LF line ends; Parse gives back an equal hive.
+std::vector<std::byte> Write(const Hive& hive);
+
+}  // namespace platform::regfile

@@ -1,0 +1,104 @@
+#include "platform/shell.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/module.h"
+#include "platform/paths.h"
+#include "platform/posix/spawn.h"
+#include "platform/posix/prefix_log.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+constexpr std::intptr_t kTaken = 42;  // any value above 32 means the call was taken
+
+std::string Escaped(UStringView text) {
+    std::string out;
+    for (const char c : ToUtf8(text)) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+void LogCall(UStringView verb, UStringView file, UStringView parameters, UStringView directory, int show) {
+    AppendPrefixLog("shell.log", Escaped(verb) + '\t' + Escaped(file) + '\t' + Escaped(parameters) + '\t' +
+                                     Escaped(directory) + '\t' + std::to_string(show));
+}
+
+bool EndsWithNoCase(UStringView text, UStringView suffix) {
+    if (text.size() < suffix.size()) return false;
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        char16_t c = text[text.size() - suffix.size() + i];
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+        if (c != suffix[i]) return false;
+    }
+    return true;
+}
+
+bool IsWebAddress(UStringView file) {
+    return file.starts_with(u"http://") || file.starts_with(u"https://") || file.starts_with(u"mailto:");
+}
+
+// The command processor stands beside the program; test programs live elsewhere in the build.
+fs::path CommandProcessor() {
+    const fs::path beside = fs::path(ToUtf8(ModuleFileName())).parent_path() / "vorlcmd";
+    if (::access(beside.c_str(), X_OK) == 0) return beside;
+    return fs::path(VORL_BUILD_DIR) / "vorlcmd";
+}
+
+std::vector<std::string> SplitParameters(UStringView parameters) {
+    std::vector<std::string> out;
+    std::string current;
+    bool quoted = false;
+    for (const char c : ToUtf8(parameters)) {
+        if (c == '"') quoted = !quoted;
+        else if (c == ' ' && !quoted) {
+            if (!current.empty()) out.push_back(std::move(current));
+            current.clear();
+        } else current += c;
+    }
+    if (!current.empty()) out.push_back(std::move(current));
+    return out;
+}
+
+void Start(UStringView file, UStringView parameters, UStringView directory) {
+    const fs::path folder = directory.empty() ? fs::path() : MapPath(directory);
+    if (EndsWithNoCase(file, u".bat") || EndsWithNoCase(file, u".cmd")) {
+        // The script's path stays a Windows path: the command processor maps it as we do.
+        SpawnDetached({CommandProcessor().string(), ToUtf8(file)}, folder);
+    } else if (EndsWithNoCase(file, u".exe")) {
+        if (const auto wine = FindProgram("wine")) {
+            std::vector<std::string> argv = {wine->string(), MapPath(file).string()};
+            for (std::string& p : SplitParameters(parameters)) argv.push_back(std::move(p));
+            SpawnDetached(argv, folder);
+        }
+    } else if (const auto opener = FindProgram("xdg-open")) {
+        const std::string target = IsWebAddress(file) ? ToUtf8(file) : MapPath(file).string();
+        SpawnDetached({opener->string(), target}, folder);
+    }
+}
+
+}  // namespace
+
+std::intptr_t ShellExecute(WindowHandle, UStringView verb, UStringView file, UStringView parameters,
+                           UStringView directory, int showCommand) {
+    LogCall(verb, file, parameters, directory, showCommand);
+    // The verb only matters on Windows: "runas" asks for elevation, which has no counterpart here,
+    // and "open" and "explore" both hand the target to the desktop.
+    Start(file, parameters, directory);
+    return kTaken;
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// The settings variables, process-wide, filled once by LoadSettings.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "base/ustring.h"
+
+// A text of at most 255 single-byte characters in the ANSI code page: what is assigned is cut to
+// its first 255 characters, and characters the code page lacks become "?".
+class ShortString {
+public:
+    static constexpr size_t Capacity = 255;
+
+    ShortString() = default;
+    ShortString& operator=(UStringView text);
+    UString ToString() const;
+    std::string_view Bytes() const { return {chars_.data(), length_}; }
+
+private:
+    std::array<char, Capacity> chars_{};
+    std::uint8_t length_ = 0;
+};
+
+extern UString DownloadDir;
+extern ShortString SmtpHost;
+extern ShortString SmtpUserId;
+extern ShortString SmtpPassword;

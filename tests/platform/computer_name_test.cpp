@@ -1,0 +1,63 @@
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "platform/computer_name.h"
+
+namespace {
+
+// Sets or clears COMPUTERNAME for one test.
+class ComputerNameVariable {
+public:
+    explicit ComputerNameVariable(const char* value) {
+        if (value) setenv("COMPUTERNAME", value, 1);
+        else unsetenv("COMPUTERNAME");
+    }
+    ~ComputerNameVariable() { unsetenv("COMPUTERNAME"); }
+};
+
+std::u16string Ask(std::uint32_t capacity, bool& ok) {
+    char16_t buffer[256] = {};
+    std::uint32_t size = capacity;
+    ok = platform::GetComputerName(buffer, size);
+    return ok ? std::u16string(buffer, size) : std::u16string();
+}
+
+TEST(ComputerName, TheVariableWinsAndKeepsItsCase) {
+    ComputerNameVariable name("HeRoN");
+    bool ok = false;
+    EXPECT_EQ(Ask(256, ok), u"HeRoN");
+    EXPECT_TRUE(ok);
+}
+
+TEST(ComputerName, HostNameIsUpperCasedAndCutTo15) {
+    ComputerNameVariable name(nullptr);
+    char host[HOST_NAME_MAX + 1] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    std::u16string expected;
+    for (const char* p = host; *p && expected.size() < 15; ++p)
+        expected += static_cast<char16_t>(*p >= 'a' && *p <= 'z' ? *p - 32 : *p);
+    bool ok = false;
+    EXPECT_EQ(Ask(256, ok), expected);
+    EXPECT_TRUE(ok);
+}
+
+TEST(ComputerName, FailsWhenEmptyOrTooLongForTheBuffer) {
+    bool ok = true;
+    {
+        ComputerNameVariable name("");
+        Ask(256, ok);
+        EXPECT_FALSE(ok);
+    }
+    ComputerNameVariable name("WORKSTATION");
+    char16_t buffer[256] = {};
+    std::uint32_t size = 11;  // no room for the NUL
+    EXPECT_FALSE(platform::GetComputerName(buffer, size));
+    EXPECT_EQ(size, 12u);
+    EXPECT_EQ(buffer[0], u'\0');
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "base/exception.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "support/temp_prefix.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Files : public PrefixTest {};
+
+TEST_F(Files, WindowsPathsMapIntoThePrefix) {
+    const fs::path root = prefix_.path();
+    struct Case { UString in; fs::path out; };
+    const Case cases[] = {
+        {u"C:\\Program Files (x86)\\vorl\\plx\\plx.exe", root / "drive_c/Program Files (x86)/vorl/plx/plx.exe"},
+        {u"s:\\Documents", root / "drive_s/Documents"},
+        {u"S:\\Documents\\\\update.bat", root / "drive_s/Documents/update.bat"},
+        {u"D:/dl/x", root / "drive_d/dl/x"},
+        {u"C:\\", root / "drive_c"},
+        {u"\\Temp\\a", root / "drive_c/Temp/a"},
+        {u"\\\\server\\share\\f", root / "unc/server/share/f"},
+        {u"vUpdateVersion.txt", "vUpdateVersion.txt"},
+        {u"sub\\file.txt", "sub/file.txt"},
+        {u"/usr/bin/env", "/usr/bin/env"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::MapPath(c.in), c.out) << ToUtf8(c.in);
+}
+
+TEST(Prefix, FallsBackToTheDataFolder) {
+    TempPrefix scratch;
+    unsetenv("VORL_PREFIX");
+    setenv("XDG_DATA_HOME", scratch.path().c_str(), 1);
+    EXPECT_EQ(platform::Prefix(), scratch.path() / "vorl-updater");
+    EXPECT_TRUE(fs::is_directory(scratch.path() / "vorl-updater")) << "created on first use";
+    unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(Files, ExistsOnlyForFiles) {
+    WriteWholeFile(prefix_.Drive('c') / "dir/file.exe", "MZ");
+    EXPECT_TRUE(platform::FileExists(u"C:\\dir\\file.exe"));
+    EXPECT_FALSE(platform::FileExists(u"C:\\dir")) << "a folder is not a file";
+    EXPECT_FALSE(platform::FileExists(u"C:\\dir\\missing.exe"));
+    EXPECT_FALSE(platform::FileExists(u""));
+}
+
+TEST_F(Files, DeleteRemovesFilesOnly) {
+    WriteWholeFile(prefix_.Drive('c') / "dir/file", "x");
+    EXPECT_TRUE(platform::DeleteFile(u"C:\\dir\\file"));
+    EXPECT_FALSE(fs::exists(prefix_.path() / "drive_c/dir/file"));
+    EXPECT_FALSE(platform::DeleteFile(u"C:\\dir\\file")) << "a missing file is only reported";
+    EXPECT_FALSE(platform::DeleteFile(u"C:\\dir"));
+    EXPECT_TRUE(fs::is_directory(prefix_.path() / "drive_c/dir"));
+}
+
+TEST_F(Files, WriteCreatesOrReplacesWholeContent) {
+    prefix_.Drive('d');
+    const std::string longer(100000, 'a');
+    platform::WriteFileBytes(u"D:\\f.bin", std::as_bytes(std::span(longer)));
+    const std::string shorter = std::string("b\0c", 3);
+    platform::WriteFileBytes(u"D:\\f.bin", std::as_bytes(std::span(shorter)));
+    EXPECT_EQ(ReadWholeFile(prefix_.path() / "drive_d/f.bin"), shorter);
+    EXPECT_EQ(platform::ReadFileBytes(u"D:\\f.bin").size(), 3u);
+}
+
+TEST_F(Files, TextLinesAreAnsiWithCrLfAfterEveryLine) {
+    prefix_.Drive('d');
+    platform::WriteTextLines(u"D:\\update.bat",
+                             {u"Copy \"D:\\dl\\plx.exe\" \"C:\\x\\plx.exe\" /Y", u"\u00e9\u20ac\u4e2d", u""});
+    EXPECT_EQ(ReadWholeFile(prefix_.path() / "drive_d/update.bat"),
+              "Copy \"D:\\dl\\plx.exe\" \"C:\\x\\plx.exe\" /Y\r\n\xE9\x80?\r\n\r\n");
+    platform::WriteTextLines(u"D:\\update.bat", {});
+    EXPECT_EQ(ReadWholeFile(prefix_.path() / "drive_d/update.bat"), "") << "no byte-order mark, nothing else";
+}
+
+TEST_F(Files, FailuresNameThePathAndTheReason) {
+    prefix_.Drive('d');
+    fs::create_directories(prefix_.path() / "drive_d/folder");
+    WriteWholeFile(prefix_.path() / "drive_d/plain.txt", "x");
+    struct Case { UString path; UString message; };
+    const Case cases[] = {
+        {u"D:\\missing\\plx.exe",
+         u"Cannot create file \"D:\\missing\\plx.exe\". The system cannot find the path specified."},
+        {u"D:\\folder", u"Cannot create file \"D:\\folder\". Access is denied."},
+        {u"D:\\plain.txt\\x", u"Cannot create file \"D:\\plain.txt\\x\". The system cannot find the path specified."},
+    };
+    const std::byte one[1] = {std::byte{1}};
+    for (const Case& c : cases) {
+        try {
+            platform::WriteFileBytes(c.path, one);
+            ADD_FAILURE() << "wrote " << ToUtf8(c.path);
+        } catch (const EFCreateError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+    try {
+        platform::ReadFileBytes(u"D:\\absent.txt");
+        ADD_FAILURE();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), u"Cannot open file \"D:\\absent.txt\". The system cannot find the file specified.");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/shell.h"
+#include "support/temp_prefix.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Shell : public PrefixTest {
+protected:
+    // The script runs detached: wait (boundedly) for its closing line in the interpreter's log.
+    std::string WaitForScript(const std::string& script) {
+        const fs::path log = prefix_.path() / "cmd.log";
+        for (int i = 0; i < 500; ++i) {
+            const std::string text = ReadWholeFile(log);
+            if (text.find("done\t" + script + "\n") != std::string::npos) return text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ADD_FAILURE() << "script " << script << " did not finish";
+        return ReadWholeFile(log);
+    }
+};
+
+TEST_F(Shell, CopyScriptReplacesTheInstalledFile) {
+    WriteWholeFile(prefix_.Drive('s') / "Documents/plx.exe", std::string("MZ new\0build", 12));
+    WriteWholeFile(prefix_.Drive('c') / "Program Files (x86)/vorl/plx/plx.exe", "MZ old build, longer");
+    platform::WriteTextLines(u"S:\\Documents\\update.bat",
+                             {u"Copy \"S:\\Documents\\plx.exe\" \"C:\\Program Files (x86)\\vorl\\plx\\plx.exe\" /Y"});
+
+    const auto result = platform::ShellExecute(0, u"runas", u"S:\\Documents\\update.bat", u"", u"", platform::SW_SHOWNORMAL);
+
+    EXPECT_GT(result, 32);
+    EXPECT_EQ(ReadWholeFile(prefix_.path() / "shell.log"), "runas\tS:\\\\Documents\\\\update.bat\t\t\t1\n");
+    const std::string trace = WaitForScript("S:\\Documents\\update.bat");
+    EXPECT_NE(trace.find("\tok\n"), std::string::npos) << trace;
+    EXPECT_EQ(ReadWholeFile(prefix_.path() / "drive_c/Program Files (x86)/vorl/plx/plx.exe"),
+              std::string("MZ new\0build", 12));
+    EXPECT_TRUE(fs::exists(prefix_.path() / "drive_s/Documents/plx.exe")) << "the source stays";
+}
+
+TEST_F(Shell, ScriptLinesAsTheCommandProcessorReadsThem) {
+    WriteWholeFile(prefix_.Drive('d') / "50%/a.txt", "percent");
+    WriteWholeFile(prefix_.Drive('c') / "Start Menu/TKR & PLX/TKR.lnk", "link");
+    platform::WriteTextLines(u"D:\\script.bat", {
+        u"Copy \"D:\\50%%\\a.txt\" \"D:\\copied.txt\" /Y",  // "%%" is one "%"
+        u"Copy \"D:\\missing.txt\" \"D:\\never.txt\" /Y",
+        u"Del \"C:\\Start Menu\\TKR & PLX\\TKR.lnk\"",
+        u"pause",
+    });
+    platform::ShellExecute(0, u"runas", u"D:\\script.bat", u"", u"", platform::SW_SHOWNORMAL);
+    const std::string trace = WaitForScript("D:\\script.bat");
+
+    EXPECT_EQ(ReadWholeFile(prefix_.path() / "drive_d/copied.txt"), "percent") << trace;
+    EXPECT_FALSE(fs::exists(prefix_.path() / "drive_d/never.txt"));
+    EXPECT_NE(trace.find("The system cannot find the file specified."), std::string::npos) << trace;
+    EXPECT_FALSE(fs::exists(prefix_.path() / "drive_c/Start Menu/TKR & PLX/TKR.lnk")) << trace;
+}
+
+TEST_F(Shell, EveryCallIsLoggedWithoutWaiting) {
+    platform::ShellExecute(0, u"explore", u"S:\\No Such\tFolder", u"", u"", platform::SW_SHOW);
+    platform::ShellExecute(0, u"open", u"TeamViewerQS.exe", u"/x \"a b\"", u"C:\\", platform::SW_SHOWNORMAL);
+    platform::ShellExecute(0, u"runas", u"S:\\missing.bat", u"", u"", platform::SW_SHOWNORMAL);
+    EXPECT_EQ(ReadWholeFile(prefix_.path() / "shell.log"),
+              "explore\tS:\\\\No Such\\tFolder\t\t\t5\n"
+              "open\tTeamViewerQS.exe\t/x \"a b\"\tC:\\\\\t1\n"
+              "runas\tS:\\\\missing.bat\t\t\t1\n");
+    const std::string trace = WaitForScript("S:\\missing.bat");
+    EXPECT_NE(trace.find("Cannot open file"), std::string::npos) << trace;
+}
+
+}  // namespace

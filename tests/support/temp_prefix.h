@@ -1,0 +1,33 @@
+#pragma once
+// A fresh prefix folder for one test: VORL_PREFIX points at it while the object lives, and the
+// folder is removed afterwards, so tests never touch the user's own prefix or each other's.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+class TempPrefix {
+public:
+    TempPrefix();
+    ~TempPrefix();
+    TempPrefix(const TempPrefix&) = delete;
+    TempPrefix& operator=(const TempPrefix&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // <prefix>/drive_<letter>, created.
+    std::filesystem::path Drive(char letter) const;
+
+private:
+    std::filesystem::path path_;
+    std::string oldPrefix_;
+    bool hadPrefix_;
+};
+
+// Base for tests that need a prefix of their own.
+class PrefixTest : public ::testing::Test {
+protected:
+    TempPrefix prefix_;
+};
+
+std::string ReadWholeFile(const std::filesystem::path& path);
+void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);
