@@ -480,8 +480,8 @@ TEST_F(RegistryTest, AnOversizedFileIsRefusedBeforeItIsRead) {
 
 struct Obstacle {
     const char* name;
-    // Runs in the test before the child starts.
-    void (*arrange)(const fs::path& prefix);
+    // Runs in the test before the child starts; false when this machine cannot show the case.
+    bool (*arrange)(const fs::path& prefix);
     // Runs in the child; false when it could not.
     bool (*restrict)();
 };
@@ -489,19 +489,24 @@ struct Obstacle {
 const Obstacle kObstacles[] = {
     {"ReadOnlyPrefix",
      [](const fs::path& prefix) {
+         // As root the child becomes another user, who must be able to reach the prefix.
+         for (fs::path p = prefix.parent_path(); geteuid() == 0 && p != p.root_path(); p = p.parent_path()) {
+             if ((fs::status(p).permissions() & fs::perms::others_exec) == fs::perms::none) return false;
+         }
          // Another user may read the file and take the lock, but not add a file to the prefix.
          fs::permissions(prefix / "hkcu.reg", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
          fs::permissions(prefix / "hkcu.reg.lock",
                          fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
          fs::permissions(
              prefix, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+         return true;
      },
      [] {
          // root writes anywhere; an unprivileged user is what the read-only folder stops.
          if (geteuid() != 0) return true;
          return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
      }},
-    {"FullDisk", [](const fs::path&) {},
+    {"FullDisk", [](const fs::path&) { return true; },
      [] {
          signal(SIGXFSZ, SIG_IGN);
          const rlimit limit{64, 64};
@@ -517,7 +522,7 @@ TEST_P(RegistryUnwritableTest, ChangesAreDeniedAndTheFileStaysAsItWas) {
     const KeyPtr key = Create(u"Software");
     Set(*key, u"Old", REG_BINARY, Filled(100, 1));
     const std::string old = ReadWholeFile(HiveFile());
-    GetParam().arrange(prefix_.path());
+    if (!GetParam().arrange(prefix_.path())) GTEST_SKIP() << "a folder above the prefix is closed to other users";
     const std::set<std::string> before = FolderEntries(prefix_.path());
 
     EXPECT_EQ(InChild(GetParam().restrict, [&] { return SetValue(*key, u"Old", REG_BINARY, Filled(100, 2)); }),
