@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/posix/reg_file.h"
+#include "platform/posix/reg_parse.h"
+#include "platform/posix/reg_write.h"
 
 namespace {
 

@@ -14,6 +14,8 @@
 
 #include "base/exception.h"
 #include "platform/posix/reg_file.h"
+#include "platform/posix/reg_parse.h"
+#include "platform/posix/reg_write.h"
 #include "support/temp_prefix.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/posix/elf_section.h"
 #include "platform/posix/version_resource.h"
+#include "platform/posix/version_tree.h"
 #include "platform/version_info.h"
 #include "support/temp_prefix.h"
 

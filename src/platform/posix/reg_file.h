@@ -1,14 +1,11 @@
 #pragma once
-// The current user's hive as it lives in a file: the text that the registry editor exports, read
-// into a tree of keys and written back. Nothing here touches the operating system, so the parser
-// can be fed anything.
+// The current user's hive as a tree of keys and values, the form its file is read into and written
+// from. Nothing here touches the operating system.
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <optional>
-#include <span>
-#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/ustring.h"
@@ -16,12 +13,14 @@
 namespace platform::regfile {
 
 // The limits of the real registry. They also keep a hostile file from nesting keys deep enough
-// to exhaust the stack of the recursive walks below.
+// to exhaust the stack of the recursive walks over the tree.
 inline constexpr std::size_t kMaxKeyNameLength = 255;
 inline constexpr std::size_t kMaxKeyDepth = 512;
 
 // Upper-cases ASCII and Latin-1 letters: names that fold alike are the same name.
 UString FoldCase(UStringView name);
+// Whether a and b fold alike, without building the folded names.
+bool EqualNoCase(UStringView a, UStringView b);
 
 // What makes a path of key names ("A\B") unusable, or nothing when it is fine. The empty path is
 // the root.
@@ -82,25 +81,5 @@ struct Hive {
 
     friend bool operator==(const Hive&, const Hive&) = default;
 };
-
-// Why a file could not be read, and where.
-class ParseError : public std::exception {
-public:
-    ParseError(std::size_t line, UString problem);
-    std::size_t Line() const { return line_; }
-    const UString& Problem() const { return problem_; }
-    const char* what() const noexcept override { return what_.c_str(); }
-
-private:
-    std::size_t line_;
-    UString problem_;
-    std::string what_;
-};
-
-// Takes UTF-16LE with a byte-order mark, or UTF-8 with or without one. Raises ParseError.
-Hive Parse(std::span<const std::byte> bytes);
-
-// UTF-16LE with a byte-order mark and CR LF line ends; Parse gives back an equal hive.
-std::vector<std::byte> Write(const Hive& hive);
 
 }  // namespace platform::regfile

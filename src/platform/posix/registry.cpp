@@ -19,6 +19,8 @@
 #include "base/format.h"
 #include "platform/paths.h"
 #include "platform/posix/reg_file.h"
+#include "platform/posix/reg_parse.h"
+#include "platform/posix/reg_write.h"
 #include "platform/posix/unique_fd.h"
 
 namespace platform::registry {

@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/posix/unique_fd.h"
 #include "platform/posix/version_resource.h"
+#include "platform/posix/version_tree.h"
 
 namespace platform {
 
