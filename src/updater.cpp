@@ -1,11 +1,63 @@
-// The program's entry. Until the main window arrives it shows the build it is.
+// The program's entry: the application object, the main window, the message loop.
+//   updater                          the real window
+//   updater --headless --script FILE the same program driven by a script ("-": standard input)
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
 
-#include "VersionInfo.h"
-#include "platform/module.h"
+#include "SDIMAIN.h"
+#include "ui/application.h"
+#include "ui/headless/headless_widget_set.h"
+#include "ui/headless/script_driver.h"
+#ifdef VORL_HAVE_FLTK
+#include "ui/fltk/fltk_widget_set.h"
+#endif
 
-int main() {
-    const UString build = ReadVersionInfo(kVersionKeys, platform::ModuleFileName());
-    std::printf("%s\n", ToUtf8(build).c_str());
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: updater [--headless --script FILE]\n");
+    return 2;
+}
+
+// The same start and loop whatever shows the window.
+void RunProgram(std::unique_ptr<ui::WidgetSet> widgets) {
+    ui::TApplication application(std::move(widgets));
+    application.Title = u"vorl Updater";
+    application.CreateForm<TSDIAppForm>();
+    // The about box is made here, hidden, once it is in.
+    application.Run();
+}
+
+int RunScript(const char* path) {
+    std::ifstream file;
+    if (std::strcmp(path, "-") != 0) {
+        file.open(path);
+        if (!file) {
+            std::fprintf(stderr, "updater: cannot read the script %s\n", path);
+            return 2;
+        }
+    }
+    ui::ScriptDriver driver(file.is_open() ? static_cast<std::istream&>(file) : std::cin, std::cout);
+    auto widgets = std::make_unique<ui::HeadlessWidgetSet>();
+    widgets->SetUser(&driver);
+    RunProgram(std::move(widgets));
+    return driver.ExitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--headless") == 0 && std::strcmp(argv[2], "--script") == 0)
+        return RunScript(argv[3]);
+    if (argc != 1) return Usage();
+#ifdef VORL_HAVE_FLTK
+    RunProgram(ui::CreateFltkWidgetSet());
     return 0;
+#else
+    std::fprintf(stderr, "updater: built without a window toolkit; use --headless --script FILE\n");
+    return 2;
+#endif
 }

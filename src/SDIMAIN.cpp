@@ -1,0 +1,110 @@
+// The main window's start-up and its own small commands: Save, Open Download Folder, Exit, the
+// file dialogs and the clipboard keys.
+#include "SDIMAIN.h"
+
+#include <array>
+
+#include "Reg.h"
+#include "VersionInfo.h"
+#include "base/strutils.h"
+#include "platform/computer_name.h"
+#include "platform/files.h"
+#include "platform/shell.h"
+#include "ui/application.h"
+#include "vorlConst.h"
+
+using namespace ui;
+
+UString GetComputerNameString() {
+    std::array<char16_t, 256> buffer{};
+    std::uint32_t size = 256;
+    if (!platform::GetComputerName(buffer, size)) return {};
+    return UString(buffer.data());
+}
+
+UString TSDIAppForm::ReadVersionInfo(const std::vector<UString>& keys, UStringView fileName) const {
+    return ::ReadVersionInfo(keys, fileName);
+}
+
+void TSDIAppForm::FormCreate() {
+    // The shared message dialog is made here first, once the dialog library is in.
+    LoadSettings();
+    PostVersionDate1->SetVisible(GetComputerNameString() == PublisherComputerName);
+    Edit1->SetText(DownloadDir);
+    ClearLog();
+    // Here the crash reporter gets the settings it mails with, and the HTTP client the proxy rule
+    // of the publisher's workstation, once they are in.
+    Edit2->SetText(u"");
+    Edit3->SetText(u"0");
+    ProbeComponents();
+}
+
+namespace {
+
+// One installed component as the window shows it.
+struct ProbeRow {
+    UStringView installedFile;
+    TLabel* presence;  // null: the row leaves the presence label alone
+    UStringView foundText, missingText;
+    TButton* button;
+    TLabel* versionLabel;
+    UStringView prefix;
+};
+
+}  // namespace
+
+void TSDIAppForm::ProbeComponents() {
+    const ProbeRow rows[] = {
+        {u"C:\\Program Files (x86)\\vorl\\plx\\plx.exe", Label1, u"PLX application is installed",
+         u"PLX not installed", Button1, lblPLXVDate, u"PLX Build: "},
+        {u"C:\\Program Files (x86)\\vorl\\plx\\plxdll.dll", nullptr, {}, {}, Button4, lblPLXdllVDate, u"DLL Build: "},
+        {u"C:\\Program Files (x86)\\vorl\\tkr\\tkr.exe", Label2, u"TKR application is installed",
+         u"TKR not installed", Button2, lblTKRVDate, u"TKR Build: "},
+        {u"C:\\Program Files (x86)\\vorl\\tkr\\dv.exe", Label3, u"DV application is installed", u"DV not installed",
+         Button3, lblDVVDate, u"DV Build: "},
+    };
+    for (const ProbeRow& row : rows) {
+        const bool installed = platform::FileExists(row.installedFile);
+        if (row.presence) row.presence->SetText(installed ? row.foundText : row.missingText);
+        row.button->SetEnabled(installed);
+        if (installed) row.versionLabel->SetText(UString(row.prefix) + ReadVersionInfo(kVersionKeys, row.installedFile));
+    }
+}
+
+void TSDIAppForm::Button7Click() {
+    DownloadDir = Edit1->Text();
+    // The crash reporter's output folder and the HTTP client's proxy server follow here once
+    // they are in; the port is checked now, so that a bad one stops Save before anything is stored.
+    [[maybe_unused]] const int proxyPort = StrToInt(Edit3->Text());
+    SaveSettings();
+}
+
+void TSDIAppForm::OpenDownloadFolder1Click() {
+    platform::ShellExecute(Handle(), u"explore", DownloadDir, u"", u"", platform::SW_SHOW);
+}
+
+void TSDIAppForm::FileNew1Execute() {}
+
+void TSDIAppForm::FileOpen1Execute() { OpenDialog->Execute(); }
+
+void TSDIAppForm::FileSave1Execute() { SaveDialog->Execute(); }
+
+void TSDIAppForm::FileExit1Execute() { Close(); }
+
+TEdit* TSDIAppForm::FocusedEdit() const { return dynamic_cast<TEdit*>(ActiveControl()); }
+
+void TSDIAppForm::EditCut1Execute() {
+    if (TEdit* edit = FocusedEdit()) edit->CutToClipboard();
+}
+
+void TSDIAppForm::EditCopy1Execute() {
+    if (TEdit* edit = FocusedEdit()) edit->CopyToClipboard();
+}
+
+void TSDIAppForm::EditPaste1Execute() {
+    if (TEdit* edit = FocusedEdit()) edit->PasteFromClipboard();
+}
+
+void TSDIAppForm::ApplicationException(const Exception& e) {
+    Log(e.Message().empty() ? u"Unknown error message" : e.Message());
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The main window: the download folder, the proxy fields, one panel per installed component, the
+// progress bar, the activity log and the status bar, under a File and a Help menu.
+#include <vector>
+
+#include "base/exception.h"
+#include "base/ustring.h"
+#include "ui/actions.h"
+#include "ui/comctrls.h"
+#include "ui/dialogs.h"
+#include "ui/extctrls.h"
+#include "ui/form.h"
+#include "ui/menus.h"
+#include "ui/stdctrls.h"
+
+// The publisher's workstation: the only one that posts the updater's build and uses no proxy.
+inline constexpr UStringView PublisherComputerName = u"HERON";
+
+// This computer's name, asked afresh on every call; the empty text when it cannot be had.
+UString GetComputerNameString();
+
+class TSDIAppForm : public ui::TForm {
+public:
+    TSDIAppForm(ui::TComponent* owner, UString name = u"SDIAppForm");
+
+    // Controls on the window.
+    ui::TLabel* Label5;
+    ui::TEdit* Edit1;
+    ui::TButton* Button7;
+    ui::TLabel* Label6;
+    ui::TEdit* Edit2;
+    ui::TEdit* Edit3;
+    ui::TPanel* Panel1;
+    ui::TPanel* Panel2;
+    ui::TPanel* Panel3;
+    ui::TLabel* Label4;
+    ui::TProgressBar* ProgressBar1;
+    ui::TMemo* Memo1;
+    ui::TStatusBar* StatusBar;
+    // Inside the panels.
+    ui::TLabel* Label1;
+    ui::TLabel* lblPLXVDate;
+    ui::TLabel* lblPLXdllVDate;
+    ui::TImage* Image8;
+    ui::TButton* Button1;
+    ui::TButton* Button4;
+    ui::TLabel* Label2;
+    ui::TLabel* lblTKRVDate;
+    ui::TImage* Image7;
+    ui::TButton* Button2;
+    ui::TLabel* Label3;
+    ui::TLabel* lblDVVDate;
+    ui::TImage* Image3;
+    ui::TButton* Button3;
+    // Menus and actions.
+    ui::TMainMenu* MainMenu1;
+    ui::TMenuItem* File1;
+    ui::TMenuItem* OpenDownloadFolder1;
+    ui::TMenuItem* InstallPLXRemoteIcon1;
+    ui::TMenuItem* RemoveDuplicateShortcuts1;
+    ui::TMenuItem* FileExitItem;
+    ui::TMenuItem* Help1;
+    ui::TMenuItem* PostVersionDate1;
+    ui::TMenuItem* GetVersionDate1;
+    ui::TMenuItem* QuickSupport1;
+    ui::TMenuItem* HelpAboutItem;
+    ui::TActionList* ActionList1;
+    ui::TAction* FileNew1;
+    ui::TAction* FileOpen1;
+    ui::TAction* FileSave1;
+    ui::TAction* FileSaveAs1;
+    ui::TAction* FileExit1;
+    ui::TAction* EditCut1;
+    ui::TAction* EditCopy1;
+    ui::TAction* EditPaste1;
+    ui::TAction* HelpAbout1;
+    ui::TOpenDialog* OpenDialog;
+    ui::TSaveDialog* SaveDialog;
+
+    // The activity log: the only two things the commands do with it.
+    void ClearLog() { Memo1->Clear(); }
+    void Log(UStringView line) { Memo1->Append(line); }
+
+private:
+    // The window as designed: every control, menu, action and handler in place.
+    void CreateControls();
+    void CreatePanels();
+    void CreateMenus();
+    void CreateActions();
+    void ConnectHandlers();
+
+    void FormCreate();
+    void ProbeComponents();
+    void Button7Click();
+    void OpenDownloadFolder1Click();
+    void FileNew1Execute();
+    void FileOpen1Execute();
+    void FileSave1Execute();
+    void FileExit1Execute();
+    void EditCut1Execute();
+    void EditCopy1Execute();
+    void EditPaste1Execute();
+    // Until the crash reporter takes them over, escaped exceptions are written into the log.
+    void ApplicationException(const Exception& e);
+
+    UString ReadVersionInfo(const std::vector<UString>& keys, UStringView fileName) const;
+    ui::TEdit* FocusedEdit() const;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The component tree: every component has an owner, which destroys it, and a name unique among
+// the owner's components.
+#include <memory>
+#include <vector>
+
+#include "base/ustring.h"
+
+namespace ui {
+
+class TComponent {
+public:
+    TComponent(TComponent* owner, UString name);
+    virtual ~TComponent();
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TComponent* Owner() const { return owner_; }
+    const UString& Name() const { return name_; }
+    const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
+    // A component this one owns, by name (without regard to case, as names are); null when none.
+    TComponent* FindComponent(UStringView name) const;
+
+    // Creates a component owned by this one: T(this, args...).
+    template <class T, class... Args>
+    T& Make(Args&&... args) {
+        auto component = std::make_unique<T>(this, std::forward<Args>(args)...);
+        T& result = *component;
+        components_.push_back(std::move(component));
+        return result;
+    }
+
+protected:
+    // Destroys the owned components, last made first, so a control always goes before the
+    // panel that holds it.
+    void DestroyComponents();
+
+private:
+    TComponent* owner_;
+    UString name_;
+    std::vector<std::unique_ptr<TComponent>> components_;
+};
+
+}  // namespace ui

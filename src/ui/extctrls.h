@@ -1,0 +1,27 @@
+#pragma once
+// Panels and pictures.
+#include "ui/control.h"
+
+namespace ui {
+
+enum class TBevelCut { None, Lowered, Raised };
+
+class TPanel : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    TBevelCut BevelOuter = TBevelCut::Raised;
+};
+
+// Shows one of the program's pictures, by name.
+class TImage : public TControl {
+public:
+    using TControl::TControl;
+    bool Transparent = false;
+    const UString& Picture() const { return picture_; }
+    void SetPicture(UStringView name);
+
+private:
+    UString picture_;
+};
+
+}  // namespace ui

@@ -1,0 +1,112 @@
+#include "ui/form.h"
+
+#include <algorithm>
+
+#include "ui/actions.h"
+#include "ui/application.h"
+#include "ui/dispatch.h"
+#include "ui/stdctrls.h"
+
+namespace ui {
+
+TForm::TForm(TComponent* owner, UString name) : TWinControl(owner, nullptr, std::move(name)) {}
+
+TForm::~TForm() { Application().FormDestroyed(*this); }
+
+void TForm::SetClientSize(int width, int height) {
+    const TRect b = BoundsRect();
+    SetBoundsRect({b.Left, b.Top, width, height});
+}
+
+namespace {
+
+void Enter(TWinControl* control) {
+    if (auto* edit = dynamic_cast<TEdit*>(control); edit && !dynamic_cast<TMemo*>(control)) edit->SelectAll();
+}
+
+}  // namespace
+
+void TForm::SetActiveControl(TWinControl* control) {
+    if (control == activeControl_) return;
+    activeControl_ = control;
+    Enter(control);
+    Notify(Change::Focus);
+}
+
+namespace {
+
+void CollectTabList(const TWinControl& parent, std::vector<TWinControl*>& out) {
+    std::vector<TWinControl*> children;
+    for (TControl* control : parent.Controls())
+        if (auto* win = dynamic_cast<TWinControl*>(control)) children.push_back(win);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TWinControl* child : children) {
+        if (child->TabOrder() < 0) continue;
+        if (!child->Controls().empty()) CollectTabList(*child, out);  // a container passes the focus on
+        else out.push_back(child);
+    }
+}
+
+}  // namespace
+
+std::vector<TWinControl*> TForm::TabList() const {
+    std::vector<TWinControl*> list;
+    CollectTabList(*this, list);
+    return list;
+}
+
+void TForm::SelectNext(bool forward) {
+    std::vector<TWinControl*> list = TabList();
+    std::erase_if(list, [](TWinControl* c) { return !c->CanFocus(); });
+    if (list.empty()) return;
+    auto current = std::find(list.begin(), list.end(), activeControl_);
+    size_t index = current == list.end() ? (forward ? list.size() - 1 : 0) : current - list.begin();
+    index = forward ? (index + 1) % list.size() : (index + list.size() - 1) % list.size();
+    SetActiveControl(list[index]);
+}
+
+bool TForm::HandleShortCut(TShortCut shortCut) {
+    for (const auto& component : Components())
+        if (auto* list = dynamic_cast<TActionList*>(component.get()); list && list->HandleShortCut(shortCut))
+            return true;
+    return false;
+}
+
+std::uintptr_t TForm::Handle() const { return Application().Widgets().WindowHandle(*this); }
+
+TModalResult TForm::ShowModal() {
+    modalResult_ = mrNone;
+    modal_ = true;
+    Application().Widgets().RunModal(*this);
+    modal_ = false;
+    Hide();
+    return modalResult_;
+}
+
+// The focus enters the active control again as the window appears.
+void TForm::Show() {
+    Enter(activeControl_);
+    SetVisible(true);
+    Application().Widgets().ShowForm(*this);
+}
+
+void TForm::Hide() {
+    SetVisible(false);
+    Application().Widgets().HideForm(*this);
+}
+
+void TForm::Close() {
+    bool canClose = true;
+    Dispatch([&] { canClose = !OnCloseQuery || OnCloseQuery(); });
+    if (!canClose) return;
+    if (modal_) SetModalResult(mrCancel);
+    else if (Application().MainForm() == this) Application().Terminate();
+    else Hide();
+}
+
+void TForm::DoCreate() {
+    if (OnCreate) Dispatch(OnCreate);
+}
+
+}  // namespace ui

@@ -1,0 +1,72 @@
+#pragma once
+// Windows: top-level controls with a caption, a menu, actions, a focused control and, when shown
+// modally, a result.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "ui/control.h"
+
+namespace ui {
+
+class TMainMenu;
+
+enum class TBorderStyle { Sizeable, Dialog, ToolWindow };
+enum class TPosition { Designed, Default, ScreenCenter };
+
+struct TSizeConstraints {
+    int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;  // outer size; 0: no limit
+};
+
+class TForm : public TWinControl {
+public:
+    TForm(TComponent* owner, UString name);
+    ~TForm() override;
+
+    // The client area's size; BoundsRect holds the position and this size.
+    int ClientWidth() const { return BoundsRect().Width; }
+    int ClientHeight() const { return BoundsRect().Height; }
+    void SetClientSize(int width, int height);
+
+    TBorderStyle BorderStyle = TBorderStyle::Sizeable;
+    TPosition Position = TPosition::Default;
+    TSizeConstraints Constraints;
+    bool StayOnTop = false;
+    TMainMenu* Menu = nullptr;
+    UString Icon;  // picture name; empty: the application's
+
+    TWinControl* ActiveControl() const { return activeControl_; }
+    // Gives the control the focus; a single-line edit box entered so shows its text selected.
+    void SetActiveControl(TWinControl* control);
+    // The focusable controls in keyboard order: each parent's children by tab order, depth first.
+    std::vector<TWinControl*> TabList() const;
+    // Moves the focus to the next (or previous) control in keyboard order.
+    void SelectNext(bool forward = true);
+
+    // Runs the first action, among the form's action lists, with that shortcut.
+    bool HandleShortCut(TShortCut shortCut);
+
+    std::uintptr_t Handle() const;
+
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult result) { modalResult_ = result; }
+    bool Modal() const { return modal_; }
+    TModalResult ShowModal();
+    void Show();
+    void Hide();
+    // Asks OnCloseQuery, then closes: a modal window ends with mrCancel, the main window ends
+    // the program, any other window hides.
+    void Close();
+    std::function<bool()> OnCloseQuery;  // false keeps the window open
+
+    // The creation handler: run once the window's design exists, through the dispatch point.
+    std::function<void()> OnCreate;
+    void DoCreate();
+
+private:
+    TWinControl* activeControl_ = nullptr;
+    TModalResult modalResult_ = mrNone;
+    bool modal_ = false;
+};
+
+}  // namespace ui

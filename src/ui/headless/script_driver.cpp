@@ -1,0 +1,234 @@
+#include "ui/headless/script_driver.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ui/actions.h"
+#include "ui/application.h"
+#include "ui/comctrls.h"
+#include "ui/dialogs.h"
+#include "ui/dispatch.h"
+#include "ui/form.h"
+#include "ui/menus.h"
+#include "ui/stdctrls.h"
+
+namespace ui {
+
+std::string EscapeForDump(UStringView text) {
+    std::string out;
+    for (const char c : ToUtf8(text)) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+std::vector<TButton*> VisibleButtons(const TForm& form) {
+    std::vector<TButton*> buttons;
+    for (const auto& component : form.Components())
+        if (auto* button = dynamic_cast<TButton*>(component.get()); button && button->Showing()) buttons.push_back(button);
+    std::stable_sort(buttons.begin(), buttons.end(), [](const TButton* a, const TButton* b) {
+        return a->BoundsRect().Left < b->BoundsRect().Left;
+    });
+    return buttons;
+}
+
+TButton* FindButton(const TForm& form, bool TButton::*role) {
+    for (TButton* button : VisibleButtons(form))
+        if (button->*role && button->Enabled()) return button;
+    return nullptr;
+}
+
+std::string ControlLine(const std::string& name, const TControl& c) {
+    const TRect& b = c.BoundsRect();
+    return "control " + name + " visible=" + (c.Visible() ? "1" : "0") + " enabled=" + (c.Enabled() ? "1" : "0") +
+           " bold=" + (c.Font().Bold ? "1" : "0") + " bounds=" + std::to_string(b.Left) + "," +
+           std::to_string(b.Top) + "," + std::to_string(b.Width) + "," + std::to_string(b.Height) +
+           " text=" + EscapeForDump(c.Text());
+}
+
+std::string MenuLine(const TMenuItem& item) {
+    return "control " + ToUtf8(item.Name()) + " visible=" + (item.Visible() ? "1" : "0") +
+           " enabled=1 bold=0 bounds=0,0,0,0 text=" + EscapeForDump(item.Caption());
+}
+
+}  // namespace
+
+void ScriptDriver::Fail(const std::string& why) {
+    if (!failed_) out_ << "error: " << why << '\n';
+    failed_ = true;
+}
+
+void ScriptDriver::RunMainLoop(TApplication& application) {
+    if (TForm* main = application.MainForm()) RunLines(*main, nullptr);
+}
+
+void ScriptDriver::RunLines(TForm& form, const TForm* until) {
+    std::string line;
+    const auto done = [&] { return until ? form.ModalResult() != mrNone : Application().Terminated(); };
+    while (!failed_ && !done() && std::getline(script_, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        RunLine(form, line);
+    }
+}
+
+void ScriptDriver::RunLine(TForm& form, const std::string& line) {
+    const size_t blank = line.find(' ');
+    const std::string verb = line.substr(0, blank);
+    const UString rest = blank == std::string::npos ? UString() : FromUtf8(line.substr(blank + 1));
+    if (verb == "click") Click(form, rest);
+    else if (verb == "invoke") Invoke(form, rest);
+    else if (verb == "key") Key(form, rest);
+    else if (verb == "type") Type(form, rest);
+    else if (verb == "answer") answer_ = rest;
+    else if (verb == "mouse") Mouse(form, rest);
+    else if (verb == "dump") Dump(form);
+    else Fail("unknown line: " + line);
+}
+
+void ScriptDriver::Click(TForm& form, const UString& name) {
+    TComponent* target = form.FindComponent(name);
+    if (auto* button = dynamic_cast<TButton*>(target)) {
+        if (!button->Showing()) return Fail("click " + ToUtf8(name) + ": hidden");
+        if (!button->Enabled()) return Fail("click " + ToUtf8(name) + ": disabled");
+        return button->Click();
+    }
+    if (auto* item = dynamic_cast<TMenuItem*>(target)) {
+        if (!item->Showing()) return Fail("click " + ToUtf8(name) + ": hidden");
+        return item->Click();
+    }
+    Fail("click " + ToUtf8(name) + ": no such button or menu item");
+}
+
+void ScriptDriver::Invoke(TForm& form, const UString& name) {
+    TComponent* target = form.FindComponent(name);
+    if (auto* button = dynamic_cast<TButton*>(target)) {
+        if (button->OnClick) Dispatch(button->OnClick);
+    } else if (auto* item = dynamic_cast<TMenuItem*>(target)) {
+        item->Click();
+    } else if (auto* action = dynamic_cast<TAction*>(target)) {
+        action->Execute();
+    } else {
+        Fail("invoke " + ToUtf8(name) + ": no such button, menu item or action");
+    }
+}
+
+void ScriptDriver::Key(TForm& form, const UString& text) {
+    if (text == u"Tab" || text == u"Shift+Tab") return form.SelectNext(text == u"Tab");
+    if (text == u"Enter" || text == u"Escape") {
+        TButton* button = FindButton(form, text == u"Enter" ? &TButton::Default : &TButton::Cancel);
+        if (button) button->Click();
+        else if (text == u"Escape" && form.Modal()) form.Close();
+        return;
+    }
+    const TShortCut shortCut = TextToShortCut(text);
+    if (!shortCut) return Fail("key " + ToUtf8(text) + ": not a shortcut");
+    form.HandleShortCut(shortCut);
+}
+
+void ScriptDriver::Type(TForm& form, const UString& rest) {
+    const size_t blank = rest.find(u' ');
+    const UString name = rest.substr(0, blank);
+    const UString text = blank == UString::npos ? UString() : rest.substr(blank + 1);
+    auto* edit = dynamic_cast<TEdit*>(form.FindComponent(name));
+    if (!edit) return Fail("type " + ToUtf8(name) + ": no such edit box");
+    if (!edit->Showing() || !edit->Enabled()) return Fail("type " + ToUtf8(name) + ": hidden or disabled");
+    edit->SetFocus();
+    edit->TypeText(text);
+}
+
+void ScriptDriver::Mouse(TForm& form, const UString& name) {
+    if (name.empty()) return Application().SetHint(u"");
+    TComponent* target = form.FindComponent(name);
+    if (auto* control = dynamic_cast<TControl*>(target)) return Application().SetHint(control->Hint());
+    if (auto* item = dynamic_cast<TMenuItem*>(target)) return Application().SetHint(item->Hint());
+    Fail("mouse " + ToUtf8(name) + ": no such control");
+}
+
+void ScriptDriver::Dump(const TForm& form) {
+    if (&form == Application().MainForm()) return DumpMain(form);
+    int index = 0;
+    for (const auto& component : form.Components()) {
+        const auto* control = dynamic_cast<const TControl*>(component.get());
+        if (!control) continue;
+        const std::string name = control->Name().empty() ? "#" + std::to_string(index) : ToUtf8(control->Name());
+        out_ << ControlLine(name, *control) << '\n';
+        ++index;
+    }
+}
+
+void ScriptDriver::DumpMain(const TForm& form) {
+    for (const auto& component : form.Components()) {
+        if (component->Name().empty()) continue;
+        if (const auto* control = dynamic_cast<const TControl*>(component.get()))
+            out_ << ControlLine(ToUtf8(control->Name()), *control) << '\n';
+        else if (const auto* item = dynamic_cast<const TMenuItem*>(component.get()))
+            out_ << MenuLine(*item) << '\n';
+    }
+    for (const auto& component : form.Components()) {
+        if (const auto* memo = dynamic_cast<const TMemo*>(component.get()))
+            for (const UString& line : memo->Lines()) out_ << "log " << EscapeForDump(line) << '\n';
+    }
+    for (const auto& component : form.Components()) {
+        if (const auto* bar = dynamic_cast<const TProgressBar*>(component.get()))
+            out_ << "progress " << bar->Position() << '\n';
+    }
+    out_ << "clipboard " << EscapeForDump(Application().Widgets().ClipboardText()) << '\n';
+}
+
+void ScriptDriver::AnnounceModal(const TForm& form) {
+    out_ << "modal " << EscapeForDump(form.Text()) << '\n';
+    for (const auto& component : form.Components()) {
+        if (const auto* label = dynamic_cast<const TLabel*>(component.get()); label && label->Showing())
+            for (const UString& line : SplitLines(label->Text())) out_ << "modal-text " << EscapeForDump(line) << '\n';
+    }
+    for (const TButton* button : VisibleButtons(form))
+        out_ << "modal-button " << EscapeForDump(button->Text()) << '\n';
+}
+
+bool ScriptDriver::AnswerModal(TForm& form, const UString& answer) {
+    if (answer == u"close") {
+        form.Close();
+        return true;
+    }
+    for (TButton* button : VisibleButtons(form)) {
+        if (StripHotKey(button->Text()) == StripHotKey(answer)) {
+            button->Click();
+            return true;
+        }
+    }
+    Fail("answer " + ToUtf8(answer) + ": no such button");
+    return false;
+}
+
+void ScriptDriver::RunModal(TForm& form) {
+    AnnounceModal(form);
+    if (answer_) {
+        const UString answer = *std::exchange(answer_, std::nullopt);
+        AnswerModal(form, answer);
+    }
+    RunLines(form, &form);
+    if (form.ModalResult() == mrNone) form.Close();  // the script ended or failed: the close box
+}
+
+bool ScriptDriver::FileDialog(TFileDialog& dialog) {
+    const bool open = dialog.DialogKind() == TFileDialog::Kind::Open;
+    const UString accept = open ? u"Open" : u"Save";
+    out_ << "modal " << EscapeForDump(!dialog.Title.empty() ? dialog.Title : open ? u"Open" : u"Save As") << '\n';
+    out_ << "modal-text " << EscapeForDump(dialog.Filter) << '\n';
+    out_ << "modal-button " << ToUtf8(accept) << "\nmodal-button Cancel\n";
+    const UString answer = answer_.value_or(u"close");
+    answer_.reset();
+    if (answer != accept && answer != u"Cancel" && answer != u"close") Fail("answer " + ToUtf8(answer) + ": no such button");
+    return answer == accept;
+}
+
+}  // namespace ui

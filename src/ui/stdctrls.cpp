@@ -1,0 +1,130 @@
+#include "ui/stdctrls.h"
+
+#include <algorithm>
+
+#include "ui/application.h"
+#include "ui/dispatch.h"
+#include "ui/form.h"
+
+namespace ui {
+
+void TLabel::AdjustSize() {
+    if (!AutoSize) return;
+    const TSize size = Application().Widgets().TextExtent(Font(), Text());
+    const TRect b = BoundsRect();
+    SetBoundsRect({b.Left, b.Top, size.cx, size.cy});
+}
+
+void TEdit::SetSelection(int start, int length) {
+    const int size = static_cast<int>(Text().size());
+    selStart_ = std::clamp(start, 0, size);
+    selLength_ = std::clamp(length, 0, size - selStart_);
+    Notify(Change::Selection);
+}
+
+UString TEdit::SelText() const { return Text().substr(selStart_, selLength_); }
+
+UString TEdit::FilterText(UStringView text) const {
+    return UString(maxLength_ > 0 ? text.substr(0, maxLength_) : text);
+}
+
+void TEdit::ReplaceSelection(UStringView inserted) {
+    UString text = Text();
+    text.replace(selStart_, selLength_, inserted);
+    const int caret = selStart_ + static_cast<int>(inserted.size());
+    SetText(text);
+    SetSelection(caret, 0);
+}
+
+// A password box gives nothing away, as the system's edit boxes do.
+void TEdit::CutToClipboard() {
+    if (Peer() && Peer()->Edit(EditCommand::Cut)) return;
+    if (PasswordChar || selLength_ == 0) return;
+    CopyToClipboard();
+    ReplaceSelection(u"");
+}
+
+void TEdit::CopyToClipboard() {
+    if (Peer() && Peer()->Edit(EditCommand::Copy)) return;
+    if (!PasswordChar && selLength_ > 0) Application().Widgets().SetClipboardText(SelText());
+}
+
+void TEdit::PasteFromClipboard() {
+    if (Peer() && Peer()->Edit(EditCommand::Paste)) return;
+    UString pasted = Application().Widgets().ClipboardText();
+    if (dynamic_cast<TMemo*>(this) == nullptr) pasted = pasted.substr(0, pasted.find_first_of(u"\r\n"));
+    ReplaceSelection(pasted);
+}
+
+void TEdit::TypeText(UStringView text) {
+    SetText(text);
+    SetSelection(static_cast<int>(Text().size()), 0);
+}
+
+std::vector<UString> SplitLines(UStringView text) {
+    std::vector<UString> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find_first_of(u"\r\n", start);
+        if (end == UStringView::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + ((text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1);
+    }
+    return lines;
+}
+
+void TMemo::Clear() { SetLines({}); }
+
+void TMemo::Append(UStringView text) {
+    std::vector<UString> added = SplitLines(text);
+    if (added.empty()) added.emplace_back();
+    lines_.insert(lines_.end(), added.begin(), added.end());
+    SyncText();
+}
+
+void TMemo::SetLines(std::vector<UString> lines) {
+    lines_ = std::move(lines);
+    SyncText();
+}
+
+void TMemo::SyncText() {
+    UString text;
+    for (size_t i = 0; i < lines_.size(); ++i) text += (i ? u"\r\n" : u"") + lines_[i];
+    syncing_ = true;
+    SetText(text);
+    syncing_ = false;
+    Notify(Change::Lines);
+}
+
+// Text set as a whole (typed by the user) gives the lines.
+void TMemo::TextChanged() {
+    TEdit::TextChanged();
+    if (!syncing_) lines_ = SplitLines(Text());
+}
+
+// New text puts the caret at its start, with nothing selected.
+void TEdit::TextChanged() { SetSelection(0, 0); }
+
+void TButton::Click() {
+    if (!Showing() || !Enabled()) return;
+    TForm* form = ParentForm();
+    Dispatch([&] {
+        if (OnClick) OnClick();
+        if (ModalResult != mrNone && form) form->SetModalResult(ModalResult);
+    });
+}
+
+void TComboBox::SetItems(std::vector<UString> items) {
+    items_ = std::move(items);
+    Notify(Change::Items);
+}
+
+int TComboBox::ItemIndex() const {
+    const auto found = std::find(items_.begin(), items_.end(), Text());
+    return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
+}
+
+}  // namespace ui

@@ -1,0 +1,38 @@
+#include "ui/types.h"
+
+namespace ui {
+
+UString ShortCutToText(TShortCut s) {
+    if (!s) return {};
+    UString text;
+    if (s.Shift) text += u"Shift+";
+    if (s.Ctrl) text += u"Ctrl+";
+    if (s.Alt) text += u"Alt+";
+    return text + s.Key;
+}
+
+TShortCut TextToShortCut(UStringView text) {
+    TShortCut s;
+    for (;;) {
+        const size_t plus = text.find(u'+');
+        if (plus == UStringView::npos || plus + 1 == text.size()) break;
+        const UStringView modifier = text.substr(0, plus);
+        if (modifier == u"Ctrl") s.Ctrl = true;
+        else if (modifier == u"Shift") s.Shift = true;
+        else if (modifier == u"Alt") s.Alt = true;
+        else return {};
+        text.remove_prefix(plus + 1);
+    }
+    if (text.size() != 1) return {};
+    s.Key = (text[0] >= u'a' && text[0] <= u'z') ? static_cast<char16_t>(text[0] - 32) : text[0];
+    return s;
+}
+
+UString GetLongHint(UStringView hint) {
+    const size_t bar = hint.find(u'|');
+    return UString(bar == UStringView::npos ? hint : hint.substr(bar + 1));
+}
+
+UString GetShortHint(UStringView hint) { return UString(hint.substr(0, hint.find(u'|'))); }
+
+}  // namespace ui

@@ -1,0 +1,50 @@
+#pragma once
+// What a backend provides: windows for forms, the message loop, text measurement, the screen,
+// the clipboard and the file dialogs. The framework calls nothing else of the toolkit.
+#include <cstdint>
+
+#include "ui/types.h"
+
+namespace ui {
+
+class TApplication;
+class TForm;
+class TFileDialog;
+
+struct TTextMetric {
+    int Height = 0, Ascent = 0, Descent = 0, InternalLeading = 0, ExternalLeading = 0;
+    int AveCharWidth = 0, MaxCharWidth = 0;
+};
+
+class WidgetSet {
+public:
+    virtual ~WidgetSet() = default;
+
+    virtual void ShowForm(TForm& form) = 0;
+    virtual void HideForm(TForm& form) = 0;
+    // Handles input until the application is terminated.
+    virtual void RunMessageLoop(TApplication& application) = 0;
+    // Handles input for this window only until its ModalResult is set.
+    virtual void RunModal(TForm& form) = 0;
+    // Paints the whole window now, while a command keeps the program busy.
+    virtual void RepaintForm(TForm&) {}
+    virtual void SetCursor(TCursor) {}
+    // The system's handle of the form's window, which the shell takes as the owner of what it
+    // shows.
+    virtual std::uintptr_t WindowHandle(const TForm&) { return 0; }
+
+    // Width and height of a single line of text.
+    virtual TSize TextExtent(const TFont& font, UStringView text) = 0;
+    virtual TTextMetric TextMetrics(const TFont& font) = 0;
+    // The size text takes when broken at word boundaries to fit maxWidth.
+    virtual TSize WrappedTextExtent(const TFont& font, UStringView text, int maxWidth) = 0;
+    virtual TSize ScreenSize() = 0;
+
+    virtual UString ClipboardText() = 0;
+    virtual void SetClipboardText(UStringView text) = 0;
+
+    // Shows the dialog modally; true when the user chose a file.
+    virtual bool ExecuteFileDialog(TFileDialog& dialog) = 0;
+};
+
+}  // namespace ui
