@@ -1,0 +1,80 @@
+#include "ui/fltk/combo_peer.h"
+
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Input_Choice.H>
+
+#include "ui/fltk/control_tag.h"
+#include "ui/fltk/fltk_text.h"
+
+namespace ui::fltk {
+
+namespace {
+
+Fl_Widget* MakeCombo(TComboBox& combo) {
+    if (combo.DropDownList) return MakeWidget<Tagged<Fl_Choice>>(combo, 0, 0, 0, 0);
+    auto* widget = MakeWidget<Tagged<Fl_Input_Choice>>(combo, 0, 0, 0, 0);
+    widget->end();
+    return widget;
+}
+
+// A menu label draws "&" as an access key and "@" as a symbol; an item's text is shown as it is.
+std::string ItemLabel(UStringView text) {
+    std::string label;
+    for (char c : ToFltkLabel(text)) {
+        if (c == '&') label += '&';
+        label += c;
+    }
+    return label;
+}
+
+}  // namespace
+
+ComboPeer::ComboPeer(TComboBox& combo, Toolkit& toolkit) : FltkPeer(combo, toolkit, MakeCombo(combo)), combo_(combo) {
+    Widget()->callback(Chosen, this);
+    Widget()->when(FL_WHEN_CHANGED);
+}
+
+void ComboPeer::Chosen(Fl_Widget* widget, void* peer) {
+    auto& self = *static_cast<ComboPeer*>(peer);
+    if (auto* choice = dynamic_cast<Fl_Choice*>(widget)) {
+        const int index = choice->value();
+        if (index >= 0 && index < static_cast<int>(self.combo_.Items().size())) self.combo_.SetText(self.combo_.Items()[index]);
+        return;
+    }
+    FollowingUser following(self.Kit());
+    self.combo_.SetText(FromFltk(static_cast<Fl_Input_Choice*>(widget)->value()));
+}
+
+void ComboPeer::ShowText() {
+    if (auto* choice = dynamic_cast<Fl_Choice*>(Widget())) choice->value(combo_.ItemIndex());
+    else static_cast<Fl_Input_Choice*>(Widget())->value(ToFltk(combo_.Text()).c_str());
+}
+
+void ComboPeer::ShowFont() {
+    FltkPeer::ShowFont();
+    const Fl_Font face = Kit().fonts.Face(combo_.Font());
+    const Fl_Fontsize size = FontTable::Size(combo_.Font());
+    if (auto* choice = dynamic_cast<Fl_Choice*>(Widget())) {
+        choice->textfont(face);
+        choice->textsize(size);
+    } else {
+        auto* input = static_cast<Fl_Input_Choice*>(Widget());
+        input->textfont(face);
+        input->textsize(size);
+        input->menubutton()->textfont(face);
+        input->menubutton()->textsize(size);
+    }
+}
+
+void ComboPeer::ShowDetail(Change what) {
+    if (what != Change::Items) return;
+    texts_.clear();
+    for (const UString& item : combo_.Items()) texts_.push_back(ItemLabel(item));
+    items_.assign(texts_.size() + 1, Fl_Menu_Item{});
+    for (size_t i = 0; i < texts_.size(); ++i) items_[i].text = texts_[i].c_str();
+    if (auto* choice = dynamic_cast<Fl_Choice*>(Widget())) choice->menu(items_.data());
+    else static_cast<Fl_Input_Choice*>(Widget())->menubutton()->menu(items_.data());
+    ShowText();
+}
+
+}  // namespace ui::fltk

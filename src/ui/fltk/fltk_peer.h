@@ -1,0 +1,67 @@
+#pragma once
+// The common part of the peers that render controls as FLTK widgets: place, visibility, enabled
+// state and font, taken from the control whenever it changes.
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Widget.H>
+
+#include "ui/control.h"
+#include "ui/fltk/toolkit.h"
+
+namespace ui::fltk {
+
+// The peer of a control that holds others: forms and panels.
+class GroupHost {
+public:
+    virtual ~GroupHost() = default;
+    virtual Fl_Group* Group() = 0;
+    // Where the control's client area starts, in the coordinates of its window.
+    virtual TRect ClientOrigin() const = 0;
+};
+
+// The host that a control's widget goes into; null when its parent has none.
+GroupHost* HostOf(const TControl& control);
+
+class FltkPeer : public ControlPeer {
+public:
+    // The widget goes into the parent's group, which then owns it.
+    FltkPeer(TControl& control, Toolkit& toolkit, Fl_Widget* widget);
+    ~FltkPeer() override;
+    FltkPeer(const FltkPeer&) = delete;
+    FltkPeer& operator=(const FltkPeer&) = delete;
+
+    void Changed(Change what) override;
+    void Repaint() override;
+    // Applies the control's whole state, once the peer is in place.
+    void ShowAll();
+
+    Fl_Widget* Widget() const { return widget_; }
+    TControl& Control() const { return control_; }
+    // Takes into the control what the user changed on the widget besides its text: the selection
+    // a click into an edit box leaves.
+    virtual void FollowWidget() {}
+
+protected:
+    Toolkit& Kit() const { return toolkit_; }
+    // The widget's rectangle in its window.
+    virtual TRect Placement() const;
+    virtual void ShowText() {}
+    virtual void ShowFont();
+    // The changes that only some controls have: lines, position, items, selection, picture.
+    virtual void ShowDetail(Change) {}
+
+private:
+    void Place();
+
+    TControl& control_;
+    Toolkit& toolkit_;
+    Fl_Widget* widget_;  // FLTK clears it when the window, and with it the widget, goes first
+};
+
+// A new widget that no open group takes over: it goes where its peer puts it.
+template <class Widget, class... Args>
+Widget* MakeWidget(Args&&... args) {
+    Fl_Group::current(nullptr);
+    return new Widget(std::forward<Args>(args)...);
+}
+
+}  // namespace ui::fltk

@@ -1,0 +1,131 @@
+#include "ui/fltk/fltk_widget_set.h"
+
+#include <X11/Xlib.h>
+
+#include <memory>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Tooltip.H>
+#include <FL/x.H>
+
+#include "base/exception.h"
+#include "ui/application.h"
+#include "ui/fltk/event_hook.h"
+#include "ui/fltk/file_dialog.h"
+#include "ui/fltk/fltk_text.h"
+#include "ui/fltk/form_peer.h"
+#include "ui/fltk/text_measure.h"
+#include "ui/fltk/toolkit.h"
+#include "ui/form.h"
+
+namespace ui {
+
+namespace {
+
+using fltk::FormPeer;
+
+// FLTK ends the process when it cannot open the display; the program would rather say why.
+void RequireDisplay() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        const char* name = XDisplayName(nullptr);
+        throw Exception(u"Cannot open the display \"" + FromUtf8(name ? name : "") + u"\"");
+    }
+    XCloseDisplay(display);
+}
+
+// The look of the system's windows: a flat light grey face, white edit boxes, dark text.
+void SetLook() {
+    Fl::scheme("gtk+");
+    Fl::background(0xF0, 0xF0, 0xF0);
+    Fl::background2(0xFF, 0xFF, 0xFF);
+    Fl::foreground(0x00, 0x00, 0x00);
+    Fl::set_color(FL_SELECTION_COLOR, 0x33, 0x99, 0xFF);
+    Fl::visible_focus(1);
+    Fl_Tooltip::disable();  // hints go to the status bar, not into tooltips
+}
+
+class FltkWidgetSet : public WidgetSet {
+public:
+    FltkWidgetSet() {
+        RequireDisplay();
+        fl_open_display();
+        SetLook();
+        Fl::event_dispatch(fltk::DispatchEvent);
+    }
+    ~FltkWidgetSet() override { Fl::event_dispatch(nullptr); }
+
+    void ShowForm(TForm& form) override { Peer(form).Show(); }
+    void HideForm(TForm& form) override {
+        if (auto* peer = dynamic_cast<FormPeer*>(form.Peer())) peer->Hide();
+    }
+
+    void RunMessageLoop(TApplication& application) override {
+        while (!application.Terminated() && Fl::first_window()) Fl::wait();
+    }
+
+    // The window itself keeps the other windows from input (FLTK's modal window).
+    void RunModal(TForm& form) override {
+        form.Show();
+        while (form.ModalResult() == mrNone && !Application().Terminated() && WindowShown(form)) Fl::wait();
+        if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
+    }
+
+    void RepaintForm(TForm& form) override {
+        if (form.Peer()) form.Peer()->Repaint();
+    }
+
+    void SetCursor(TCursor cursor) override {
+        const Fl_Cursor shape = cursor == TCursor::HourGlass ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT;
+        for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window)) window->cursor(shape);
+        Fl::flush();
+    }
+
+    TSize TextExtent(const TFont& font, UStringView text) override { return fltk::MeasureText(kit_.fonts, font, text); }
+    TTextMetric TextMetrics(const TFont& font) override { return fltk::MeasureFont(kit_.fonts, font); }
+    TSize WrappedTextExtent(const TFont& font, UStringView text, int maxWidth) override {
+        return fltk::MeasureWrappedText(kit_.fonts, font, text, maxWidth);
+    }
+    TSize ScreenSize() override { return {Fl::w(), Fl::h()}; }
+    TEditBoxLayout DefaultEditBox(const TFont& font) override { return fltk::MeasureEditBox(kit_.fonts, font); }
+
+    // The X window; 0 while the form has none.
+    std::uintptr_t WindowHandle(const TForm& form) override {
+        Fl_Window* window = fltk::WindowOf(form);
+        return window && window->shown() ? static_cast<std::uintptr_t>(fl_xid(window)) : 0;
+    }
+
+    // FLTK 1.3 hands out the clipboard only to a widget, and later: what this process copied
+    // last is what it knows.
+    UString ClipboardText() override { return clipboard_; }
+    void SetClipboardText(UStringView text) override {
+        clipboard_ = UString(text);
+        const std::string utf8 = fltk::ToFltk(text);
+        Fl::copy(utf8.c_str(), static_cast<int>(utf8.size()), 1);
+    }
+
+    bool ExecuteFileDialog(TFileDialog& dialog) override { return fltk::RunFileDialog(dialog); }
+
+private:
+    FormPeer& Peer(TForm& form) {
+        if (auto* peer = dynamic_cast<FormPeer*>(form.Peer())) return *peer;
+        auto peer = std::make_unique<FormPeer>(form, kit_);
+        FormPeer& made = *peer;
+        form.SetPeer(std::move(peer));
+        return made;
+    }
+
+    static bool WindowShown(const TForm& form) {
+        Fl_Window* window = fltk::WindowOf(form);
+        return window && window->shown();
+    }
+
+    fltk::Toolkit kit_;
+    UString clipboard_;
+};
+
+}  // namespace
+
+std::unique_ptr<WidgetSet> CreateFltkWidgetSet() { return std::make_unique<FltkWidgetSet>(); }
+
+}  // namespace ui

@@ -1,0 +1,50 @@
+#include "ui/fltk/label_peer.h"
+
+#include <algorithm>
+
+#include <FL/Fl_Widget.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+
+#include "ui/fltk/control_tag.h"
+#include "ui/fltk/fltk_text.h"
+#include "ui/fltk/text_layout.h"
+
+namespace ui::fltk {
+
+namespace {
+
+class LabelWidget : public Tagged<Fl_Widget> {
+public:
+    explicit LabelWidget(TLabel& label) : Tagged<Fl_Widget>(label, 0, 0, 0, 0) { box(FL_NO_BOX); }
+    // The window paints the background again behind the old text and the new, which may reach
+    // past the label's bounds.
+    void SetText(std::string text) {
+        text_ = std::move(text);
+        if (Fl_Window* window = this->window()) {
+            const Fl_Widget* area = parent() ? parent() : window;
+            window->damage(FL_DAMAGE_ALL, x(), y(), std::max(w(), area->x() + area->w() - x()), h());
+        }
+        redraw();
+    }
+
+protected:
+    void draw() override {
+        fl_font(labelfont(), labelsize());
+        fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+        const bool wrap = static_cast<TLabel&>(Control()).WordWrap();
+        // Not clipped: the design's widths fit the system's Tahoma, and this one's bold is wider.
+        DrawLines(BreakLines(text_, wrap ? w() : 0), x(), y());
+    }
+
+private:
+    std::string text_;
+};
+
+}  // namespace
+
+LabelPeer::LabelPeer(TLabel& label, Toolkit& toolkit) : FltkPeer(label, toolkit, MakeWidget<LabelWidget>(label)) {}
+
+void LabelPeer::ShowText() { static_cast<LabelWidget*>(Widget())->SetText(ToFltk(Control().Text())); }
+
+}  // namespace ui::fltk

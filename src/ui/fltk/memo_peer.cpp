@@ -1,0 +1,104 @@
+#include "ui/fltk/memo_peer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <FL/Fl_Text_Editor.H>
+
+#include "ui/application.h"
+#include "ui/fltk/control_tag.h"
+#include "ui/fltk/fltk_text.h"
+
+namespace ui::fltk {
+
+namespace {
+
+constexpr int ScrollBarWidth = 17;  // the system's scroll bar
+
+Fl_Text_Editor* EditorOf(Fl_Widget* widget) { return static_cast<Fl_Text_Editor*>(widget); }
+
+struct FreeText {
+    void operator()(char* text) const { std::free(text); }
+};
+using BufferText = std::unique_ptr<char, FreeText>;
+
+}  // namespace
+
+MemoPeer::MemoPeer(TMemo& memo, Toolkit& toolkit)
+    : FltkPeer(memo, toolkit, MakeWidget<Tagged<Fl_Text_Editor>>(memo, 0, 0, 0, 0)),
+      memo_(memo),
+      buffer_(std::make_unique<Fl_Text_Buffer>()) {
+    Fl_Text_Editor* editor = EditorOf(Widget());
+    editor->buffer(buffer_.get());
+    editor->scrollbar_width(ScrollBarWidth);
+    editor->scrollbar_align(FL_ALIGN_RIGHT);
+    if (memo.WordWrap) editor->wrap_mode(Fl_Text_Display::WRAP_AT_BOUNDS, 0);
+    buffer_->add_modify_callback(Modified, this);
+}
+
+MemoPeer::~MemoPeer() {
+    buffer_->remove_modify_callback(Modified, this);
+    if (Widget()) EditorOf(Widget())->buffer(nullptr);
+}
+
+void MemoPeer::Modified(int, int inserted, int deleted, int, const char*, void* peer) {
+    auto& self = *static_cast<MemoPeer*>(peer);
+    if (self.loading_ || (inserted == 0 && deleted == 0)) return;
+    FollowingUser following(self.Kit());
+    BufferText text(self.buffer_->text());
+    self.memo_.SetText(FromFltk(text.get(), true));
+}
+
+void MemoPeer::ShowText() {
+    loading_ = true;
+    buffer_->text(ToFltk(memo_.Text()).c_str());
+    loading_ = false;
+}
+
+void MemoPeer::ShowFont() {
+    FltkPeer::ShowFont();
+    EditorOf(Widget())->textfont(Kit().fonts.Face(memo_.Font()));
+    EditorOf(Widget())->textsize(FontTable::Size(memo_.Font()));
+}
+
+// The control counts CR LF as two units, the buffer's LF is one byte.
+int MemoPeer::ToBufferOffset(int unitOffset) const {
+    const UString prefix = memo_.Text().substr(0, std::clamp(unitOffset, 0, static_cast<int>(memo_.Text().size())));
+    return static_cast<int>(ToFltk(prefix).size());
+}
+
+void MemoPeer::ShowDetail(Change what) {
+    Fl_Text_Editor* editor = EditorOf(Widget());
+    if (what == Change::Selection) {
+        const int start = ToBufferOffset(memo_.SelStart());
+        const int end = ToBufferOffset(memo_.SelStart() + memo_.SelLength());
+        if (start == end) buffer_->unselect();
+        else buffer_->select(start, end);
+        editor->insert_position(end);
+    } else if (what == Change::Lines) {
+        // A line added at the end comes into view, as in a log.
+        editor->insert_position(buffer_->length());
+        editor->show_insert_position();
+    }
+}
+
+bool MemoPeer::Edit(EditCommand command) {
+    Fl_Text_Editor* editor = EditorOf(Widget());
+    if (!editor) return false;
+    int start = 0, end = 0;
+    switch (command) {
+        case EditCommand::Copy:
+        case EditCommand::Cut:
+            if (!buffer_->selection_position(&start, &end)) return true;
+            {
+                BufferText selected(buffer_->selection_text());
+                Application().Widgets().SetClipboardText(FromFltk(selected.get(), true));
+            }
+            if (command == EditCommand::Cut) buffer_->remove_selection();
+            return true;
+        case EditCommand::Paste: Fl_Text_Editor::kf_paste(0, editor); return true;
+    }
+    return false;
+}
+
+}  // namespace ui::fltk

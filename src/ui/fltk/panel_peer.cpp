@@ -1,0 +1,40 @@
+#include "ui/fltk/panel_peer.h"
+
+#include "ui/fltk/control_tag.h"
+#include "ui/fltk/fltk_text.h"
+
+namespace ui::fltk {
+
+namespace {
+
+Fl_Boxtype Bevel(TBevelCut cut) {
+    switch (cut) {
+        case TBevelCut::Lowered: return FL_THIN_DOWN_BOX;
+        case TBevelCut::Raised: return FL_THIN_UP_BOX;
+        case TBevelCut::None: break;
+    }
+    return FL_FLAT_BOX;
+}
+
+Fl_Group* MakeGroup(TPanel& panel) {
+    auto* group = MakeWidget<Tagged<Fl_Group>>(panel, 0, 0, 0, 0);
+    group->end();
+    // Moving the panel moves its controls along, each at its own size.
+    group->resizable(nullptr);
+    return group;
+}
+
+}  // namespace
+
+PanelPeer::PanelPeer(TPanel& panel, Toolkit& toolkit) : FltkPeer(panel, toolkit, MakeGroup(panel)) {
+    Widget()->box(Bevel(panel.BevelOuter));
+    Widget()->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE);
+}
+
+Fl_Group* PanelPeer::Group() { return static_cast<Fl_Group*>(Widget()); }
+
+TRect PanelPeer::ClientOrigin() const { return Placement(); }
+
+void PanelPeer::ShowText() { Widget()->copy_label(ToFltkLabel(Control().Text()).c_str()); }
+
+}  // namespace ui::fltk

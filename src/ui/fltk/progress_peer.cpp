@@ -1,0 +1,33 @@
+#include "ui/fltk/progress_peer.h"
+
+#include <FL/Fl_Progress.H>
+
+#include "ui/fltk/control_tag.h"
+
+namespace ui::fltk {
+
+namespace {
+
+// The colours of the system's bar: a green fill in a light trough.
+const Fl_Color Trough = fl_rgb_color(0xE6, 0xE6, 0xE6);
+const Fl_Color Fill = fl_rgb_color(0x06, 0xB0, 0x25);
+
+}  // namespace
+
+ProgressPeer::ProgressPeer(TProgressBar& bar, Toolkit& toolkit)
+    : FltkPeer(bar, toolkit, MakeWidget<Tagged<Fl_Progress>>(bar, 0, 0, 0, 0)) {
+    Widget()->box(FL_THIN_DOWN_BOX);
+    Widget()->color(Trough);
+    Widget()->selection_color(Fill);
+}
+
+void ProgressPeer::ShowDetail(Change what) {
+    if (what != Change::Position) return;
+    auto& bar = static_cast<TProgressBar&>(Control());
+    auto* progress = static_cast<Fl_Progress*>(Widget());
+    progress->minimum(static_cast<float>(bar.Min));
+    progress->maximum(static_cast<float>(bar.Max));
+    progress->value(static_cast<float>(bar.Position()));
+}
+
+}  // namespace ui::fltk

@@ -1,0 +1,59 @@
+#include "ui/fltk/status_bar_peer.h"
+
+#include <string>
+
+#include <FL/Fl_Widget.H>
+#include <FL/fl_draw.H>
+
+#include "ui/fltk/control_tag.h"
+#include "ui/fltk/fltk_text.h"
+
+namespace ui::fltk {
+
+namespace {
+
+constexpr int TextIndent = 4;
+
+class StatusBarWidget : public Tagged<Fl_Widget> {
+public:
+    explicit StatusBarWidget(TStatusBar& bar) : Tagged<Fl_Widget>(bar, 0, 0, 0, 0) { box(FL_FLAT_BOX); }
+    void SetText(std::string text) {
+        text_ = std::move(text);
+        redraw();
+    }
+
+protected:
+    void draw() override {
+        draw_box(FL_FLAT_BOX, color());
+        fl_color(fl_darker(color()));
+        fl_xyline(x(), y(), x() + w() - 1);
+        fl_font(labelfont(), labelsize());
+        fl_color(labelcolor());
+        fl_push_clip(x(), y(), w(), h());
+        fl_draw(text_.c_str(), x() + TextIndent, y() + 1, w() - 2 * TextIndent, h() - 1, FL_ALIGN_LEFT | FL_ALIGN_INSIDE,
+                nullptr, 0);
+        fl_pop_clip();
+    }
+
+private:
+    std::string text_;
+};
+
+}  // namespace
+
+StatusBarPeer::StatusBarPeer(TStatusBar& bar, Toolkit& toolkit)
+    : FltkPeer(bar, toolkit, MakeWidget<StatusBarWidget>(bar)) {}
+
+TRect StatusBarPeer::Placement() const {
+    const GroupHost* host = HostOf(Control());
+    const TWinControl* parent = Control().Parent();
+    if (!host || !parent) return FltkPeer::Placement();
+    const TRect origin = host->ClientOrigin();
+    const int height = Control().BoundsRect().Height > 0 ? Control().BoundsRect().Height : DefaultHeight;
+    const TRect& client = parent->BoundsRect();
+    return {origin.Left, origin.Top + client.Height - height, client.Width, height};
+}
+
+void StatusBarPeer::ShowText() { static_cast<StatusBarWidget*>(Widget())->SetText(ToFltk(Control().Text())); }
+
+}  // namespace ui::fltk
