@@ -30,6 +30,10 @@ public:
         return result;
     }
 
+    // Destroys one owned component now, before its owner goes: a window shown once, a probe
+    // control. Does nothing for a component this one does not own.
+    void DestroyComponent(TComponent& component);
+
 protected:
     // Destroys the owned components, last made first, so a control always goes before the
     // panel that holds it.
@@ -39,6 +43,24 @@ private:
     TComponent* owner_;
     UString name_;
     std::vector<std::unique_ptr<TComponent>> components_;
+};
+
+// A component made for one job: its owner destroys it when the job ends, on every way out.
+template <class T>
+class TScopedComponent {
+public:
+    explicit TScopedComponent(T& component) : component_(&component) {}
+    ~TScopedComponent() {
+        if (component_->Owner()) component_->Owner()->DestroyComponent(*component_);
+    }
+    TScopedComponent(const TScopedComponent&) = delete;
+    TScopedComponent& operator=(const TScopedComponent&) = delete;
+
+    T& operator*() const { return *component_; }
+    T* operator->() const { return component_; }
+
+private:
+    T* component_;
 };
 
 }  // namespace ui

@@ -96,12 +96,26 @@ void TForm::Hide() {
     Application().Widgets().HideForm(*this);
 }
 
-void TForm::Close() {
-    bool canClose = true;
+void TForm::SetModalResult(TModalResult result) {
+    modalResult_ = result;
+    if (!modal_ || result == mrNone || closing_) return;
+    closing_ = true;
+    const bool canClose = CloseQuery();
+    closing_ = false;
+    if (!canClose) modalResult_ = mrNone;
+}
+
+bool TForm::CloseQuery() {
+    bool canClose = false;
     Dispatch([&] { canClose = !OnCloseQuery || OnCloseQuery(); });
-    if (!canClose) return;
-    if (modal_) SetModalResult(mrCancel);
-    else if (Application().MainForm() == this) Application().Terminate();
+    return canClose;
+}
+
+// A modal window is asked by SetModalResult, once.
+void TForm::Close() {
+    if (modal_) return SetModalResult(mrCancel);
+    if (!CloseQuery()) return;
+    if (Application().MainForm() == this) Application().Terminate();
     else Hide();
 }
 

@@ -49,13 +49,16 @@ public:
     std::uintptr_t Handle() const;
 
     TModalResult ModalResult() const { return modalResult_; }
-    void SetModalResult(TModalResult result) { modalResult_ = result; }
+    // While the window is shown modally, a result other than mrNone asks OnCloseQuery first: a
+    // refusal, or an exception on the way (which goes to the exception hook), puts the result
+    // back to mrNone and the window stays open.
+    void SetModalResult(TModalResult result);
     bool Modal() const { return modal_; }
     TModalResult ShowModal();
     void Show();
     void Hide();
     // Asks OnCloseQuery, then closes: a modal window ends with mrCancel, the main window ends
-    // the program, any other window hides.
+    // the program, any other window hides. A close query that fails keeps the window open.
     void Close();
     std::function<bool()> OnCloseQuery;  // false keeps the window open
 
@@ -64,9 +67,12 @@ public:
     void DoCreate();
 
 private:
+    bool CloseQuery();
+
     TWinControl* activeControl_ = nullptr;
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
+    bool closing_ = false;  // in OnCloseQuery: a result set by the handler is taken as it is
 };
 
 }  // namespace ui

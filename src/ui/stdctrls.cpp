@@ -10,9 +10,22 @@ namespace ui {
 
 void TLabel::AdjustSize() {
     if (!AutoSize) return;
+    if (wordWrap_) return SetBoundsRect(BoundsRect());
     const TSize size = Application().Widgets().TextExtent(Font(), Text());
     const TRect b = BoundsRect();
     SetBoundsRect({b.Left, b.Top, size.cx, size.cy});
+}
+
+void TLabel::SetWordWrap(bool wordWrap) {
+    if (wordWrap == wordWrap_) return;
+    wordWrap_ = wordWrap;
+    AdjustSize();
+}
+
+void TLabel::SetBoundsRect(const TRect& bounds) {
+    TRect fitted = bounds;
+    if (AutoSize && wordWrap_) fitted.Height = Application().Widgets().WrappedTextExtent(Font(), Text(), bounds.Width).cy;
+    TControl::SetBoundsRect(fitted);
 }
 
 void TEdit::SetSelection(int start, int length) {

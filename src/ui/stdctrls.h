@@ -9,11 +9,15 @@ namespace ui {
 
 using TNotifyEvent = std::function<void()>;
 
-// Sizes itself to its text whenever the text or the font changes.
+// Sizes itself to its text whenever the text or the font changes. A word-wrapping label keeps
+// the width it is given and breaks its text to fit it; its height follows the broken text.
 class TLabel : public TControl {
 public:
     using TControl::TControl;
     bool AutoSize = true;
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool wordWrap);
+    void SetBoundsRect(const TRect& bounds) override;
 
 protected:
     void TextChanged() override { AdjustSize(); }
@@ -21,6 +25,7 @@ protected:
 
 private:
     void AdjustSize();
+    bool wordWrap_ = false;
 };
 
 class TEdit : public TWinControl {
@@ -87,7 +92,7 @@ public:
     UString Glyph;  // name of the picture shown beside the caption; empty: none
 
     // A press by the user or by a program; does nothing while hidden or disabled.
-    void Click();
+    virtual void Click();
 };
 
 class TComboBox : public TWinControl {

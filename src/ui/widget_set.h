@@ -16,6 +16,13 @@ struct TTextMetric {
     int AveCharWidth = 0, MaxCharWidth = 0;
 };
 
+// A single-line edit box as the system makes it for a font when nothing else is said: its size,
+// and the client area its frame leaves, relative to the box's own top-left corner.
+struct TEditBoxLayout {
+    TSize Size;
+    TRect Client;
+};
+
 class WidgetSet {
 public:
     virtual ~WidgetSet() = default;
@@ -39,6 +46,8 @@ public:
     // The size text takes when broken at word boundaries to fit maxWidth.
     virtual TSize WrappedTextExtent(const TFont& font, UStringView text, int maxWidth) = 0;
     virtual TSize ScreenSize() = 0;
+    // How this toolkit frames a default single-line edit box with text in that font.
+    virtual TEditBoxLayout DefaultEditBox(const TFont& font) = 0;
 
     virtual UString ClipboardText() = 0;
     virtual void SetClipboardText(UStringView text) = 0;

@@ -32,6 +32,14 @@ TTextMetric HeadlessWidgetSet::TextMetrics(const TFont&) {
     return metric;
 }
 
+// The system's edit box: 121 wide, a sunken edge of two pixels all round, and two pixels more
+// between the edge and the line of text above and below.
+TEditBoxLayout HeadlessWidgetSet::DefaultEditBox(const TFont& font) {
+    constexpr int Width = 121, Edge = 2, Gap = 2;
+    const int height = TextMetrics(font).Height + 2 * (Edge + Gap);
+    return {{Width, height}, {Edge, Edge, Width - 2 * Edge, height - 2 * Edge}};
+}
+
 // Breaks at blanks where a line would grow past maxWidth; a word wider than that stands alone.
 TSize HeadlessWidgetSet::WrappedTextExtent(const TFont& font, UStringView text, int maxWidth) {
     int widest = 0, lines = 0;

@@ -36,6 +36,7 @@ public:
     TTextMetric TextMetrics(const TFont& font) override;
     TSize WrappedTextExtent(const TFont& font, UStringView text, int maxWidth) override;
     TSize ScreenSize() override { return {1024, 768}; }
+    TEditBoxLayout DefaultEditBox(const TFont& font) override;
 
     UString ClipboardText() override { return clipboard_; }
     void SetClipboardText(UStringView text) override { clipboard_ = UString(text); }

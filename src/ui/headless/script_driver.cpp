@@ -124,7 +124,10 @@ void ScriptDriver::Invoke(TForm& form, const UString& name) {
 void ScriptDriver::Key(TForm& form, const UString& text) {
     if (text == u"Tab" || text == u"Shift+Tab") return form.SelectNext(text == u"Tab");
     if (text == u"Enter" || text == u"Escape") {
-        TButton* button = FindButton(form, text == u"Enter" ? &TButton::Default : &TButton::Cancel);
+        // Enter presses the button that has the focus, else the default one.
+        auto* focused = dynamic_cast<TButton*>(form.ActiveControl());
+        TButton* button = text == u"Enter" && focused && focused->Enabled() ? focused
+                          : FindButton(form, text == u"Enter" ? &TButton::Default : &TButton::Cancel);
         if (button) button->Click();
         else if (text == u"Escape" && form.Modal()) form.Close();
         return;
