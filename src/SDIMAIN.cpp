@@ -27,7 +27,7 @@ UString TSDIAppForm::ReadVersionInfo(const std::vector<UString>& keys, UStringVi
 }
 
 void TSDIAppForm::FormCreate() {
-    // The shared message dialog is made here first, once the dialog library is in.
+    MessageDialog = &Make<TabcMessageDialog>();
     LoadSettings();
     PostVersionDate1->SetVisible(GetComputerNameString() == PublisherComputerName);
     Edit1->SetText(DownloadDir);

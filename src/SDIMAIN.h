@@ -3,6 +3,7 @@
 // progress bar, the activity log and the status bar, under a File and a Help menu.
 #include <vector>
 
+#include "abcDialog.h"
 #include "base/exception.h"
 #include "base/ustring.h"
 #include "ui/actions.h"
@@ -76,6 +77,8 @@ public:
     ui::TAction* HelpAbout1;
     ui::TOpenDialog* OpenDialog;
     ui::TSaveDialog* SaveDialog;
+    // The message box the commands share; made first at start-up.
+    TabcMessageDialog* MessageDialog = nullptr;
 
     // The activity log: the only two things the commands do with it.
     void ClearLog() { Memo1->Clear(); }

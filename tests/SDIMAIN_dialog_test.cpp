@@ -1,0 +1,34 @@
+// Start-up step 1: the main window makes the shared message box before anything else.
+#include <gtest/gtest.h>
+
+#include "SDIMAIN.h"
+#include "support/temp_prefix.h"
+#include "ui/application.h"
+#include "ui/headless/headless_widget_set.h"
+
+namespace {
+
+class MainWindowDialog : public PrefixTest {
+protected:
+    ui::TApplication app_{std::make_unique<ui::HeadlessWidgetSet>()};
+};
+
+TEST_F(MainWindowDialog, MessageDialogBelongsToTheMainWindow) {
+    auto& form = app_.CreateForm<TSDIAppForm>();
+    ASSERT_NE(form.MessageDialog, nullptr);
+    EXPECT_EQ(form.MessageDialog->Owner(), &form);
+    EXPECT_EQ(form.MessageDialog->DlgType(), mtWarning);
+    EXPECT_EQ(form.MessageDialog->Buttons(), TMsgDlgButtons{});
+}
+
+// Made first, the box is there even when loading the settings fails.
+TEST_F(MainWindowDialog, MessageDialogSurvivesAFailedStartUp) {
+    WriteWholeFile(prefix_.path() / "hkcu.reg",
+                   "Windows Registry Editor Version 5.00\r\n\r\n"
+                   "[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"DownLoadDir\"=dword:00000001\r\n");
+    auto& form = app_.CreateForm<TSDIAppForm>();
+    EXPECT_EQ(form.Memo1->Lines(), std::vector<UString>{u"Invalid data type for 'DownLoadDir'"});
+    EXPECT_NE(form.MessageDialog, nullptr);
+}
+
+}  // namespace
