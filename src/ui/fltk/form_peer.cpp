@@ -16,10 +16,11 @@ namespace ui::fltk {
 namespace {
 
 // The system's sizeable frame and caption at 96 dots per inch: an outer size less these is the
-// client size. The window manager draws its own frame around ours.
+// client area with the menu bar, which is what the FLTK window holds. The window manager draws
+// its own frame around it.
 constexpr int FrameWidth = 16, FrameHeight = 39;
 
-int ClientFromOuter(int outer, int frame, int menu) { return outer > 0 ? std::max(outer - frame + menu, 1) : 0; }
+int InnerFromOuter(int outer, int frame) { return outer > 0 ? std::max(outer - frame, 1) : 0; }
 
 TButton* RoleButton(const TWinControl& parent, bool isDefault) {
     for (TControl* control : parent.Controls()) {
@@ -116,14 +117,14 @@ void FormPeer::Repaint() {
 }
 
 void FormPeer::SetSizeRange() {
-    const int width = window_->w(), height = window_->h(), menu = ClientOrigin().Top;
+    const int width = window_->w(), height = window_->h();
     const TSizeConstraints& c = form_.Constraints;
     const bool fixed = form_.BorderStyle != TBorderStyle::Sizeable ||
                        (c.MinWidth > 0 && c.MinWidth == c.MaxWidth && c.MinHeight > 0 && c.MinHeight == c.MaxHeight);
     if (fixed) return window_->size_range(width, height, width, height);
-    window_->size_range(std::max(ClientFromOuter(c.MinWidth, FrameWidth, 0), 1),
-                        std::max(ClientFromOuter(c.MinHeight, FrameHeight, menu), 1),
-                        ClientFromOuter(c.MaxWidth, FrameWidth, 0), ClientFromOuter(c.MaxHeight, FrameHeight, menu));
+    window_->size_range(std::max(InnerFromOuter(c.MinWidth, FrameWidth), 1),
+                        std::max(InnerFromOuter(c.MinHeight, FrameHeight), 1), InnerFromOuter(c.MaxWidth, FrameWidth),
+                        InnerFromOuter(c.MaxHeight, FrameHeight));
 }
 
 void FormPeer::BuildControls(TWinControl& parent) {

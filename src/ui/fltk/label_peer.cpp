@@ -14,13 +14,14 @@ namespace ui::fltk {
 
 namespace {
 
+// The text is the widget's label, drawn here rather than by FLTK: no "@" symbols, no margin.
 class LabelWidget : public Tagged<Fl_Widget> {
 public:
     explicit LabelWidget(TLabel& label) : Tagged<Fl_Widget>(label, 0, 0, 0, 0) { box(FL_NO_BOX); }
     // The window paints the background again behind the old text and the new, which may reach
     // past the label's bounds.
-    void SetText(std::string text) {
-        text_ = std::move(text);
+    void SetText(const std::string& text) {
+        copy_label(text.c_str());
         if (Fl_Window* window = this->window()) {
             const Fl_Widget* area = parent() ? parent() : window;
             window->damage(FL_DAMAGE_ALL, x(), y(), std::max(w(), area->x() + area->w() - x()), h());
@@ -34,11 +35,8 @@ protected:
         fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
         const bool wrap = static_cast<TLabel&>(Control()).WordWrap();
         // Not clipped: the design's widths fit the system's Tahoma, and this one's bold is wider.
-        DrawLines(BreakLines(text_, wrap ? w() : 0), x(), y());
+        DrawLines(BreakLines(label() ? label() : "", wrap ? w() : 0), x(), y());
     }
-
-private:
-    std::string text_;
 };
 
 }  // namespace

@@ -60,11 +60,11 @@ MenuBar::MenuBar(TMainMenu& menu, FontTable& fonts, int width) : Fl_Menu_Bar(0, 
     selection_color(Highlight);
     textfont(fonts.Face(TFont{}));
     textsize(FontTable::Size(TFont{}));
-    menu_.OnChange = [this] { Rebuild(); };
+    menu_.OnChange = [bar = std::weak_ptr<MenuBar*>(self_)] {
+        if (auto alive = bar.lock()) (*alive)->Rebuild();
+    };
     Rebuild();
 }
-
-MenuBar::~MenuBar() { menu_.OnChange = nullptr; }
 
 // The arrays an open menu or a running command may still point into live one rebuild longer.
 void MenuBar::Rebuild() {

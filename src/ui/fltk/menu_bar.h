@@ -18,7 +18,6 @@ public:
     static constexpr int Height = 20;  // the system's menu bar
 
     MenuBar(TMainMenu& menu, FontTable& fonts, int width);
-    ~MenuBar() override;
     MenuBar(const MenuBar&) = delete;
     MenuBar& operator=(const MenuBar&) = delete;
 
@@ -40,6 +39,8 @@ private:
     std::vector<Fl_Menu_Item> items_, oldItems_;
     TMenuItem* highlighted_ = nullptr;
     bool opened_ = false;
+    // The form may destroy its menu before its window, or after: the menu's handler checks this.
+    std::shared_ptr<MenuBar*> self_ = std::make_shared<MenuBar*>(this);
 };
 
 }  // namespace ui::fltk

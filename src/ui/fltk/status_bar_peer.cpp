@@ -14,11 +14,12 @@ namespace {
 
 constexpr int TextIndent = 4;
 
+// The text is the widget's label, drawn here rather than by FLTK: no "@" symbols.
 class StatusBarWidget : public Tagged<Fl_Widget> {
 public:
     explicit StatusBarWidget(TStatusBar& bar) : Tagged<Fl_Widget>(bar, 0, 0, 0, 0) { box(FL_FLAT_BOX); }
-    void SetText(std::string text) {
-        text_ = std::move(text);
+    void SetText(const std::string& text) {
+        copy_label(text.c_str());
         redraw();
     }
 
@@ -30,13 +31,10 @@ protected:
         fl_font(labelfont(), labelsize());
         fl_color(labelcolor());
         fl_push_clip(x(), y(), w(), h());
-        fl_draw(text_.c_str(), x() + TextIndent, y() + 1, w() - 2 * TextIndent, h() - 1, FL_ALIGN_LEFT | FL_ALIGN_INSIDE,
+        fl_draw(label() ? label() : "", x() + TextIndent, y() + 1, w() - 2 * TextIndent, h() - 1, FL_ALIGN_LEFT | FL_ALIGN_INSIDE,
                 nullptr, 0);
         fl_pop_clip();
     }
-
-private:
-    std::string text_;
 };
 
 }  // namespace
