@@ -1,0 +1,68 @@
+#include "ui/fltk/xvfb_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+extern char** environ;
+
+namespace vorl_test {
+
+namespace {
+
+constexpr int StartTimeoutMs = 20000;
+
+// The server writes its display number into the pipe once it accepts connections.
+std::string ReadDisplayNumber(int fd) {
+    std::string number;
+    pollfd waiting{fd, POLLIN, 0};
+    while (poll(&waiting, 1, StartTimeoutMs) == 1) {
+        char c = 0;
+        if (read(fd, &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    return number;
+}
+
+}  // namespace
+
+XvfbSession::XvfbSession() {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+    const std::string fdText = std::to_string(pipeFds[1]);
+    std::vector<std::string> args{"Xvfb", "-displayfd", fdText, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        throw std::runtime_error("Xvfb could not be started: is it installed?");
+    }
+    const std::string number = ReadDisplayNumber(pipeFds[0]);
+    close(pipeFds[0]);
+    if (number.empty()) throw std::runtime_error("Xvfb did not report a display");
+    display_ = ":" + number;
+    setenv("DISPLAY", display_.c_str(), 1);
+}
+
+XvfbSession::~XvfbSession() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+}
+
+}  // namespace vorl_test
