@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <FL/Fl.H>
+#include <FL/Fl_Scrollbar.H>
 #include <FL/Fl_Text_Editor.H>
 
 #include "ui/application.h"
@@ -17,6 +19,35 @@ constexpr int ScrollBarWidth = 17;  // the system's scroll bar
 
 Fl_Text_Editor* EditorOf(Fl_Widget* widget) { return static_cast<Fl_Text_Editor*>(widget); }
 
+// The system's memo shows its vertical scroll bar all the time, greyed while there is nothing to
+// scroll; FLTK's shows it only when needed. Lines wrap at the width left beside the bar.
+class MemoWidget : public Tagged<Fl_Text_Editor> {
+public:
+    explicit MemoWidget(TMemo& memo) : Tagged<Fl_Text_Editor>(memo, 0, 0, 0, 0), wrap_(memo.WordWrap) {}
+
+    void resize(int x, int y, int w, int h) override {
+        const int inner = w - Fl::box_dw(box()) - ScrollBarWidth;
+        const int margin = std::max(inner - LeftMargin - RightMargin, 1);
+        if (wrap_ && margin != wrapMargin_) {
+            wrapMargin_ = margin;
+            wrap_mode(WRAP_AT_PIXEL, margin);  // which lays the text out again through resize()
+        }
+        Fl_Text_Editor::resize(x, y, w, h);
+        if (mVScrollBar->visible()) return mVScrollBar->activate();
+        mVScrollBar->resize(x + w - Fl::box_dx(box()) - ScrollBarWidth, y + Fl::box_dy(box()), ScrollBarWidth,
+                            h - Fl::box_dh(box()));
+        mVScrollBar->show();
+        mVScrollBar->deactivate();
+        text_area.w = std::max(inner - LeftMargin - RightMargin, 0);
+    }
+
+private:
+    // FLTK's margins around the text.
+    static constexpr int LeftMargin = 3, RightMargin = 3;
+    bool wrap_;
+    int wrapMargin_ = 0;
+};
+
 struct FreeText {
     void operator()(char* text) const { std::free(text); }
 };
@@ -25,14 +56,13 @@ using BufferText = std::unique_ptr<char, FreeText>;
 }  // namespace
 
 MemoPeer::MemoPeer(TMemo& memo, Toolkit& toolkit)
-    : FltkPeer(memo, toolkit, MakeWidget<Tagged<Fl_Text_Editor>>(memo, 0, 0, 0, 0)),
+    : FltkPeer(memo, toolkit, MakeWidget<MemoWidget>(memo)),
       memo_(memo),
       buffer_(std::make_unique<Fl_Text_Buffer>()) {
     Fl_Text_Editor* editor = EditorOf(Widget());
     editor->buffer(buffer_.get());
     editor->scrollbar_width(ScrollBarWidth);
     editor->scrollbar_align(FL_ALIGN_RIGHT);
-    if (memo.WordWrap) editor->wrap_mode(Fl_Text_Display::WRAP_AT_BOUNDS, 0);
     buffer_->add_modify_callback(Modified, this);
 }
 
