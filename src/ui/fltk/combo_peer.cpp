@@ -17,16 +17,6 @@ Fl_Widget* MakeCombo(TComboBox& combo) {
     return widget;
 }
 
-// A menu label draws "&" as an access key and "@" as a symbol; an item's text is shown as it is.
-std::string ItemLabel(UStringView text) {
-    std::string label;
-    for (char c : ToFltkLabel(text)) {
-        if (c == '&') label += '&';
-        label += c;
-    }
-    return label;
-}
-
 }  // namespace
 
 ComboPeer::ComboPeer(TComboBox& combo, Toolkit& toolkit) : FltkPeer(combo, toolkit, MakeCombo(combo)), combo_(combo) {
@@ -69,7 +59,7 @@ void ComboPeer::ShowFont() {
 void ComboPeer::ShowDetail(Change what) {
     if (what != Change::Items) return;
     texts_.clear();
-    for (const UString& item : combo_.Items()) texts_.push_back(ItemLabel(item));
+    for (const UString& item : combo_.Items()) texts_.push_back(ToFltkItemLabel(item));
     items_.assign(texts_.size() + 1, Fl_Menu_Item{});
     for (size_t i = 0; i < texts_.size(); ++i) items_[i].text = texts_[i].c_str();
     if (auto* choice = dynamic_cast<Fl_Choice*>(Widget())) choice->menu(items_.data());

@@ -15,14 +15,23 @@ std::string ToFltk(UStringView text) {
     return out;
 }
 
-std::string ToFltkLabel(UStringView text) {
+namespace {
+
+// FLTK reads a doubled mark as the plain character.
+std::string Doubled(UStringView text, std::string_view marks) {
     std::string out;
     for (char c : ToFltk(text)) {
-        if (c == '@') out += '@';
+        if (marks.find(c) != std::string_view::npos) out += c;
         out += c;
     }
     return out;
 }
+
+}  // namespace
+
+std::string ToFltkLabel(UStringView text) { return Doubled(text, "@"); }
+
+std::string ToFltkItemLabel(UStringView text) { return Doubled(text, "@&"); }
 
 UString FromFltk(const char* utf8, bool crlf) {
     UString text = FromUtf8(utf8 ? utf8 : "");

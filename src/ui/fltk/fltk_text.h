@@ -10,6 +10,8 @@ namespace ui::fltk {
 std::string ToFltk(UStringView text);
 // For a widget label: FLTK reads "@" as the start of a symbol, "@@" is a plain "@".
 std::string ToFltkLabel(UStringView text);
+// For a menu item shown as it is: "&" would mark an access key, "&&" is a plain "&".
+std::string ToFltkItemLabel(UStringView text);
 // UTF-8 from an edit widget; with crlf, its line breaks become CR LF as the system keeps them.
 UString FromFltk(const char* utf8, bool crlf = false);
 
