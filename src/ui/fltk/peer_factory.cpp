@@ -1,5 +1,6 @@
 #include "ui/fltk/peer_factory.h"
 
+#include "ui/fltk/bit_btn_peer.h"
 #include "ui/fltk/button_peer.h"
 #include "ui/fltk/combo_peer.h"
 #include "ui/fltk/edit_peer.h"
@@ -16,6 +17,7 @@ namespace ui::fltk {
 std::unique_ptr<FltkPeer> MakePeer(TControl& control, Toolkit& toolkit) {
     if (auto* memo = dynamic_cast<TMemo*>(&control)) return std::make_unique<MemoPeer>(*memo, toolkit);
     if (auto* edit = dynamic_cast<TEdit*>(&control)) return std::make_unique<EditPeer>(*edit, toolkit);
+    if (auto* button = dynamic_cast<TBitBtn*>(&control)) return std::make_unique<BitBtnPeer>(*button, toolkit);
     if (auto* button = dynamic_cast<TButton*>(&control)) return std::make_unique<ButtonPeer>(*button, toolkit);
     if (auto* combo = dynamic_cast<TComboBox*>(&control)) return std::make_unique<ComboPeer>(*combo, toolkit);
     if (auto* label = dynamic_cast<TLabel*>(&control)) return std::make_unique<LabelPeer>(*label, toolkit);

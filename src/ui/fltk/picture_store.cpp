@@ -6,6 +6,7 @@
 #include "dv_icon.xpm"
 #include "plx_logo.xpm"
 #include "tkr_logo.xpm"
+#include "ui/fltk/dialog_pictures.h"
 
 namespace ui::fltk {
 
@@ -14,7 +15,7 @@ const char* const* PictureData(UStringView name) {
     if (name == u"plx_logo") return plx_logo_xpm;
     if (name == u"tkr_logo") return tkr_logo_xpm;
     if (name == u"dv_icon") return dv_icon_xpm;
-    return nullptr;
+    return DialogPictureData(name);
 }
 
 Fl_Pixmap* PictureStore::Find(UStringView name) {

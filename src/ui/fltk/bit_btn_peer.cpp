@@ -1,0 +1,53 @@
+#include "ui/fltk/bit_btn_peer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <FL/Fl_Pixmap.H>
+
+namespace ui::fltk {
+
+BitBtnPeer::BitBtnPeer(TBitBtn& button, Toolkit& toolkit) : ButtonPeer(button, toolkit), button_(button) {}
+
+// The widget may outlive the peer for a moment (FLTK deletes it later): it must not keep
+// pointers to the images that go with the peer.
+BitBtnPeer::~BitBtnPeer() {
+    if (Fl_Widget* widget = Widget()) {
+        widget->image(nullptr);
+        widget->deimage(nullptr);
+    }
+}
+
+BitBtnPeer::Cut BitBtnPeer::CutOut(const Fl_Pixmap& strip, int index, int count) const {
+    Fl_RGB_Image whole(&strip, FL_BACKGROUND_COLOR);
+    const int width = whole.w() / count, height = whole.h(), depth = whole.d();
+    const int rowBytes = whole.ld() ? whole.ld() : whole.w() * depth;
+    const auto* source = reinterpret_cast<const unsigned char*>(whole.data()[0]);
+    Cut cut;
+    cut.pixels.resize(static_cast<size_t>(width) * height * depth);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&cut.pixels[static_cast<size_t>(y) * width * depth], source + y * rowBytes + index * width * depth,
+                    static_cast<size_t>(width) * depth);
+    cut.image = std::make_unique<Fl_RGB_Image>(cut.pixels.data(), width, height, depth);
+    return cut;
+}
+
+void BitBtnPeer::ShowDetail(Change what) {
+    Fl_Widget* widget = Widget();
+    if (what != Change::Picture || !widget) return ButtonPeer::ShowDetail(what);
+    widget->image(nullptr);
+    widget->deimage(nullptr);
+    Fl_Pixmap* strip = Kit().pictures.Find(button_.Glyph);
+    if (!strip) return widget->redraw();
+    const int count = std::max(button_.NumGlyphs(), 1);
+    normal_ = CutOut(*strip, 0, count);
+    widget->image(normal_.image.get());
+    if (count > 1) {
+        disabled_ = CutOut(*strip, 1, count);
+        widget->deimage(disabled_.image.get());
+    }
+    widget->align(FL_ALIGN_IMAGE_NEXT_TO_TEXT);
+    widget->redraw();
+}
+
+}  // namespace ui::fltk

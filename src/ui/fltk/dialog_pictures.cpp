@@ -1,0 +1,45 @@
+#include "ui/fltk/dialog_pictures.h"
+
+#include <array>
+#include <utility>
+
+#include "bbtn_abort.xpm"
+#include "bbtn_all.xpm"
+#include "bbtn_cancel.xpm"
+#include "bbtn_close.xpm"
+#include "bbtn_help.xpm"
+#include "bbtn_ignore.xpm"
+#include "bbtn_no.xpm"
+#include "bbtn_ok.xpm"
+#include "bbtn_retry.xpm"
+#include "bbtn_yes.xpm"
+#include "idi_asterisk.xpm"
+#include "idi_exclamation.xpm"
+#include "idi_hand.xpm"
+#include "idi_question.xpm"
+
+namespace ui::fltk {
+
+const char* const* DialogPictureData(UStringView name) {
+    static constexpr std::array<std::pair<UStringView, const char* const*>, 14> pictures = {{
+        {u"idi_hand", idi_hand_xpm},
+        {u"idi_question", idi_question_xpm},
+        {u"idi_exclamation", idi_exclamation_xpm},
+        {u"idi_asterisk", idi_asterisk_xpm},
+        {u"bbtn_ok", bbtn_ok_xpm},
+        {u"bbtn_cancel", bbtn_cancel_xpm},
+        {u"bbtn_help", bbtn_help_xpm},
+        {u"bbtn_yes", bbtn_yes_xpm},
+        {u"bbtn_no", bbtn_no_xpm},
+        {u"bbtn_close", bbtn_close_xpm},
+        {u"bbtn_abort", bbtn_abort_xpm},
+        {u"bbtn_retry", bbtn_retry_xpm},
+        {u"bbtn_ignore", bbtn_ignore_xpm},
+        {u"bbtn_all", bbtn_all_xpm},
+    }};
+    for (const auto& [known, data] : pictures)
+        if (known == name) return data;
+    return nullptr;
+}
+
+}  // namespace ui::fltk
