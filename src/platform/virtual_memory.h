@@ -12,5 +12,8 @@ void* VirtualAlloc(std::size_t size);
 // system cannot, leaving the old block as it was.
 void* VirtualReAlloc(void* block, std::size_t oldSize, std::size_t newSize);
 void VirtualFree(void* block, std::size_t size);
+// Makes part of a block resident in one call, ahead of its use: taking the pages one fault at
+// a time, inside every receive that fills them, costs several times more. Only a hint.
+void VirtualPrefault(void* start, std::size_t size);
 
 }  // namespace platform

@@ -1,0 +1,13 @@
+#include "network/net_exceptions.h"
+
+#include "base/format.h"
+#include "platform/socket_errors.h"
+
+ENetSocketError::ENetSocketError(int lastError)
+    : ENetException(Format(u"Socket Error # %d\r\n%s", {lastError, platform::SocketErrorText(lastError)})),
+      LastError(lastError) {}
+
+void RaiseSocketError(int lastError) {
+    if (lastError == platform::WSAENOTSOCK) throw ENetNotASocket(lastError);
+    throw ENetSocketError(lastError);
+}

@@ -1,0 +1,176 @@
+#include "network/net_io_handler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "base/format.h"
+#include "network/memory_stream.h"
+#include "network/net_exceptions.h"
+#include "platform/socket_errors.h"
+
+void TNetIOHandlerStack::Open(UStringView host, std::uint16_t port, int connectTimeoutMs) {
+    Close();
+    socket_.Connect(host, port, connectTimeoutMs);
+}
+
+void TNetIOHandlerStack::Close() {
+    socket_.Close();
+    head_ = end_ = 0;
+    writeBuffer_.clear();
+}
+
+void TNetIOHandlerStack::DiscardStaleInput() {
+    head_ = end_ = 0;
+    try {
+        if (socket_.Readable(0)) FillInput();
+    } catch (const ENetSocketError&) {
+        socket_.Close();  // whatever broke it, the next request needs a fresh connection
+    }
+    // Bytes that came before the request was sent cannot be its answer.
+    head_ = end_ = 0;
+}
+
+void TNetIOHandlerStack::Write(std::string_view bytes) {
+    writeBuffer_ += bytes;
+    if (writeBuffer_.size() >= kBlockSize) FlushWriteBuffer();
+}
+
+void TNetIOHandlerStack::FlushWriteBuffer() {
+    if (writeBuffer_.empty()) return;
+    const std::string pending = std::move(writeBuffer_);
+    writeBuffer_.clear();
+    socket_.SendAll(std::as_bytes(std::span(pending)));
+}
+
+void TNetIOHandlerStack::Consume(std::size_t n) {
+    head_ += n;
+    if (head_ == end_) head_ = end_ = 0;
+    DoWork(TWorkMode::wmRead, static_cast<std::int64_t>(n));
+}
+
+bool TNetIOHandlerStack::ClosedByPeer(int socketError, bool bytesWaiting) {
+    const bool broken = socketError == platform::WSAECONNABORTED || socketError == platform::WSAECONNRESET ||
+                        socketError == platform::WSAESHUTDOWN;
+    return broken && bytesWaiting;
+}
+
+std::size_t TNetIOHandlerStack::FillInput() {
+    if (!socket_.IsOpen()) return 0;
+    if (buffer_.size() - end_ < kBlockSize) {  // make room at the back
+        std::memmove(buffer_.data(), buffer_.data() + head_, Available());
+        end_ -= head_;
+        head_ = 0;
+    }
+    std::size_t n = 0;
+    try {
+        n = socket_.Receive(std::span(buffer_).subspan(end_, kBlockSize), readTimeoutMs_);
+    } catch (const ENetSocketError& e) {
+        if (!ClosedByPeer(e.LastError, Available() > 0)) throw;
+    }
+    if (n == 0) socket_.Close();
+    end_ += n;
+    return n;
+}
+
+std::string TNetIOHandlerStack::ReadLn(std::size_t maxLength) {
+    std::size_t scanned = 0;
+    for (;;) {
+        const auto* begin = reinterpret_cast<const char*>(buffer_.data() + head_);
+        const void* lf = std::memchr(begin + scanned, '\n', Available() - scanned);
+        if (lf) {
+            const std::size_t withEnd = static_cast<const char*>(lf) - begin + 1;
+            std::size_t length = withEnd - 1;
+            if (length > 0 && begin[length - 1] == '\r') --length;
+            if (length > maxLength) throw ENetReadLnMaxLineLengthExceeded();
+            std::string line(begin, length);
+            Consume(withEnd);
+            return line;
+        }
+        scanned = Available();
+        if (scanned > maxLength + 1) throw ENetReadLnMaxLineLengthExceeded();  // too long even with a CR
+        if (FillInput() == 0) throw ENetConnClosedGracefully();
+    }
+}
+
+std::size_t TNetIOHandlerStack::DrainInputInto(TStream& stream, std::int64_t most) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(Available()), most));
+    if (n == 0) return 0;
+    stream.Write(Input(n));
+    Consume(n);
+    return n;
+}
+
+// Straight into the stream's memory when it has some: a large body is then copied once, from
+// the system into its final place.
+std::size_t TNetIOHandlerStack::ReceiveBlock(TStream& stream, std::size_t block) {
+    const std::span<std::byte> window = stream.WritableWindow();
+    if (window.size() >= block) {
+        const std::size_t got = ReceiveInto(window.first(block));
+        stream.SetPosition(stream.Position() + static_cast<std::int64_t>(got));
+        return got;
+    }
+    while (Available() < block && FillInput() > 0) {
+    }
+    const std::size_t got = std::min(Available(), block);
+    stream.Write(Input(got));
+    head_ += got;
+    if (head_ == end_) head_ = end_ = 0;
+    return got;
+}
+
+// Fills the target unless the peer closes first. A block cut off by a reset counts as closed
+// when part of it has come, as it would if it had been waiting in the receive buffer.
+std::size_t TNetIOHandlerStack::ReceiveInto(std::span<std::byte> target) {
+    std::size_t got = 0;
+    while (got < target.size() && socket_.IsOpen()) {
+        std::size_t n = 0;
+        try {
+            n = socket_.Receive(target.subspan(got), readTimeoutMs_);
+        } catch (const ENetSocketError& e) {
+            if (!ClosedByPeer(e.LastError, got > 0)) throw;
+        }
+        if (n == 0) socket_.Close();
+        got += n;
+    }
+    return got;
+}
+
+// On every way out the stream ends after the bytes that came: a failure must not leave the
+// reserved, never-received part looking like body.
+void TNetIOHandlerStack::ReadStream(TStream& stream, std::int64_t count) {
+    const std::int64_t start = stream.Position();
+    const std::int64_t oldSize = stream.Size();
+    if (count > std::numeric_limits<std::int64_t>::max() - start)
+        throw EOutOfMemory(Format(u"Not enough memory for a stream of %d bytes.", {count}));
+    if (start + count > oldSize) stream.SetSize(start + count);
+    std::int64_t written = 0;
+    try {
+        TWorkSpan span(*this, TWorkMode::wmRead, count);
+        written = static_cast<std::int64_t>(DrainInputInto(stream, count));
+        while (written < count) {
+            const auto block = static_cast<std::size_t>(std::min<std::int64_t>(kBlockSize, count - written));
+            const std::size_t got = ReceiveBlock(stream, block);
+            written += static_cast<std::int64_t>(got);
+            if (got > 0) DoWork(TWorkMode::wmRead, static_cast<std::int64_t>(got));
+            if (got < block) throw ENetConnClosedGracefully();
+        }
+    } catch (...) {
+        stream.SetSize(std::max(oldSize, start + written));
+        throw;
+    }
+}
+
+void TNetIOHandlerStack::ReadStreamUntilClose(TStream& stream) {
+    TWorkSpan span(*this, TWorkMode::wmRead, 0);
+    DrainInputInto(stream, std::numeric_limits<std::int64_t>::max());
+    for (;;) {
+        const std::size_t got = ReceiveBlock(stream, kBlockSize);
+        if (got > 0) DoWork(TWorkMode::wmRead, static_cast<std::int64_t>(got));
+        if (got < kBlockSize) return;
+    }
+}
+
+bool TNetIOHandlerStack::InputArrives(int timeoutMs) {
+    return Available() > 0 || socket_.Readable(timeoutMs);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The connection layer: the socket, the bytes received and not yet consumed, and the bytes
+// collected for sending. Everything a protocol reads goes through here, so this is where the
+// transfer loop, the time limits and the progress counting live; the protocols above only say
+// how much to read and where to.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "network/net_component.h"
+#include "network/net_socket.h"
+#include "network/stream.h"
+
+class TNetIOHandlerStack : public TNetComponent {
+public:
+    static constexpr std::size_t kBlockSize = 32768;
+    static constexpr std::size_t kMaxLineLength = 16384;
+
+    void Open(UStringView host, std::uint16_t port, int connectTimeoutMs);
+    void Close();
+    bool Connected() const { return socket_.IsOpen(); }
+    // Every wait for data is bounded by this; 0 or less waits without limit.
+    void SetReadTimeout(int timeoutMs) { readTimeoutMs_ = timeoutMs; }
+
+    // Drops what was received and not consumed, and closes this side if the peer has closed
+    // the connection while it was idle.
+    void DiscardStaleInput();
+
+    // Collected and sent in one go by FlushWriteBuffer (or when the buffer is full).
+    void Write(std::string_view bytes);
+    void FlushWriteBuffer();
+
+    // One line without its line end (LF, or CR LF). A line longer than maxLength raises
+    // ENetReadLnMaxLineLengthExceeded; a connection that closes before the line end raises
+    // ENetConnClosedGracefully.
+    std::string ReadLn(std::size_t maxLength = kMaxLineLength);
+    // Exactly count bytes into the stream at its position, which is extended once beforehand.
+    // A connection that closes early raises ENetConnClosedGracefully, with the stream cut back to
+    // the bytes that came.
+    void ReadStream(TStream& stream, std::int64_t count);
+    void ReadStreamUntilClose(TStream& stream);
+    // Whether some input arrives within the time.
+    bool InputArrives(int timeoutMs);
+
+private:
+    std::size_t Available() const { return end_ - head_; }
+    std::span<const std::byte> Input(std::size_t n) const { return {buffer_.data() + head_, n}; }
+    void Consume(std::size_t n);
+    // One receive into the buffer; 0 when the peer has closed (this side is closed then too).
+    std::size_t FillInput();
+    std::size_t ReceiveBlock(TStream& stream, std::size_t block);
+    std::size_t ReceiveInto(std::span<std::byte> target);
+    std::size_t DrainInputInto(TStream& stream, std::int64_t most);
+    bool ClosedByPeer(int socketError, bool bytesWaiting);
+
+    TNetSocket socket_;
+    int readTimeoutMs_ = 0;
+    // A partial line of the longest kind plus one block always fits.
+    std::array<std::byte, 2 * kBlockSize> buffer_;
+    std::size_t head_ = 0;
+    std::size_t end_ = 0;
+    std::string writeBuffer_;
+};

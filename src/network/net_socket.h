@@ -1,0 +1,33 @@
+#pragma once
+// One TCP connection as the network layer sees it: resolving, connecting within a time
+// limit, sending everything, receiving within a time limit. Failures are raised as ENet
+// exceptions with the Windows Sockets numbers.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "base/ustring.h"
+#include "platform/sockets.h"
+
+// "LOCALHOST" in any case and dotted IPv4 addresses are taken as they are; a host in square
+// brackets, or with a ":", is an IPv6 address; any other name goes to the resolver for IPv4.
+platform::SocketAddress ResolveHost(UStringView host, std::uint16_t port);
+
+class TNetSocket {
+public:
+    // A time limit of 0 or less waits as long as the system lets it.
+    void Connect(UStringView host, std::uint16_t port, int timeoutMs);
+    bool IsOpen() const { return static_cast<bool>(socket_); }
+    // Shuts the sending direction down first, so the peer sees an orderly end.
+    void Close();
+
+    void SendAll(std::span<const std::byte> bytes);
+    // Waits at most timeoutMs for data (raising ENetReadTimeout), then takes what has come, up to
+    // the buffer's size; 0 means the peer has closed the connection.
+    std::size_t Receive(std::span<std::byte> buffer, int timeoutMs);
+    // Whether data or a close is waiting, without taking it.
+    bool Readable(int timeoutMs);
+
+private:
+    platform::UniqueSocket socket_;
+};

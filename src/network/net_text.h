@@ -1,0 +1,15 @@
+#pragma once
+// Text on the wire of the text protocols: 7-bit ASCII, names compared without regard to case.
+#include <string>
+#include <string_view>
+
+#include "base/ustring.h"
+
+// A character above 127 goes out as "?".
+std::string ToWireAscii(UStringView text);
+// A byte above 127 comes in as U+FFFD.
+UString FromWireAscii(std::string_view bytes);
+
+UString LowerAscii(UStringView text);
+bool SameTextIgnoringCase(UStringView a, UStringView b);
+bool ContainsIgnoringCase(UStringView text, UStringView part);

@@ -1,0 +1,48 @@
+#pragma once
+// A server program the tests start on a loopback port and stop again: its output goes to a log
+// file in its folder, and it is killed when the object goes, on every path.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A folder of its own under the system's temporary folder, removed with everything in it.
+class PeerFolder {
+public:
+    explicit PeerFolder(const std::string& name);
+    ~PeerFolder();
+    PeerFolder(const PeerFolder&) = delete;
+    PeerFolder& operator=(const PeerFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class PeerProcess {
+public:
+    PeerProcess() = default;
+    ~PeerProcess() { Stop(); }
+    PeerProcess(const PeerProcess&) = delete;
+    PeerProcess& operator=(const PeerProcess&) = delete;
+
+    // Starts argv with standard output and error appended to log. Throws when it cannot.
+    void Start(const std::vector<std::string>& argv, const std::filesystem::path& log);
+    // Waits until something accepts connections on 127.0.0.1:port. False when the process
+    // ended first or nothing came within the time.
+    bool WaitForPort(std::uint16_t port, int timeoutMs);
+    bool Running();
+    void Stop();
+
+private:
+    pid_t pid_ = -1;
+};
+
+// A port that was free a moment ago; a peer that fails to bind it is started again on another.
+std::uint16_t FreeLoopbackPort();
+
+// The full path of a program that must be installed for the tests, or a failure that says which
+// package brings it.
+std::filesystem::path RequiredProgram(const std::string& path, const std::string& package);

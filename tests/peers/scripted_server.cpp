@@ -1,0 +1,144 @@
+#include "peers/scripted_server.h"
+
+#include <stdexcept>
+
+#include "base/ustring.h"
+
+namespace {
+
+constexpr int kPollMs = 20;
+constexpr size_t kMaxRequest = 1 << 20;
+
+void Check(int error, const char* what) {
+    if (error != 0) throw std::runtime_error(std::string("scripted server: ") + what + " failed: " + std::to_string(error));
+}
+
+}  // namespace
+
+ScriptedConnection::ScriptedConnection(platform::SocketHandle s, const std::atomic<bool>& stopping, Recorder record)
+    : socket_(s), stopping_(stopping), record_(std::move(record)) {}
+
+bool ScriptedConnection::WaitReadable() {
+    while (!stopping_) {
+        bool ready = false;
+        if (platform::Select(socket_.get(), platform::SelectFor::Read, kPollMs, ready) != 0) return false;
+        if (ready) return true;
+    }
+    return false;
+}
+
+std::string ScriptedConnection::ReadRequest() {
+    while (socket_ && pending_.find("\r\n\r\n") == std::string::npos && pending_.size() < kMaxRequest) {
+        if (!WaitReadable()) return {};
+        std::byte block[4096];
+        std::size_t n = 0;
+        if (platform::Recv(socket_.get(), block, n) != 0 || n == 0) return {};
+        pending_.append(reinterpret_cast<const char*>(block), n);
+    }
+    const size_t end = pending_.find("\r\n\r\n");
+    if (end == std::string::npos) return {};
+    std::string request = pending_.substr(0, end + 4);
+    pending_.erase(0, end + 4);
+    record_(request);
+    return request;
+}
+
+void ScriptedConnection::Send(std::string_view bytes) {
+    std::span<const std::byte> rest = std::as_bytes(std::span(bytes));
+    while (socket_ && !rest.empty()) {
+        std::size_t sent = 0;
+        if (platform::Send(socket_.get(), rest, sent) != 0) return;  // the client may have gone
+        rest = rest.subspan(sent);
+    }
+}
+
+void ScriptedConnection::Close() {
+    if (!socket_) return;
+    platform::Shutdown(socket_.get(), platform::ShutdownHow::Send);
+    // Lets the client take everything before the socket goes, so the close is never a reset.
+    while (WaitReadable()) {
+        std::byte block[4096];
+        std::size_t n = 0;
+        if (platform::Recv(socket_.get(), block, n) != 0 || n == 0) break;
+    }
+    socket_.Reset();
+}
+
+void ScriptedConnection::CloseUnread() {
+    WaitReadable();
+    socket_.Reset();
+}
+
+ScriptedServer::ScriptedServer(Script script, platform::AddressFamily family) : script_(std::move(script)) {
+    platform::SocketHandle handle;
+    Check(platform::Socket(family, handle), "socket");
+    listener_.Reset(handle);
+    platform::SocketAddress loopback;
+    loopback.family = family;
+    if (family == platform::AddressFamily::IPv6) {
+        loopback.address[15] = 1;
+        host_ = "[::1]";
+    } else {
+        loopback.address = {127, 0, 0, 1};
+        host_ = "127.0.0.1";
+    }
+    Check(platform::Bind(listener_.get(), loopback), "bind");
+    Check(platform::Listen(listener_.get(), 16), "listen");
+    platform::SocketAddress bound;
+    Check(platform::GetSockName(listener_.get(), bound), "getsockname");
+    port_ = bound.port;
+    thread_ = std::thread([this] { Run(); });
+}
+
+ScriptedServer::~ScriptedServer() {
+    stopping_ = true;
+    thread_.join();
+}
+
+void ScriptedServer::Run() {
+    while (!stopping_) {
+        bool ready = false;
+        if (platform::Select(listener_.get(), platform::SelectFor::Read, kPollMs, ready) != 0) return;
+        if (!ready) continue;
+        platform::SocketHandle accepted;
+        if (platform::Accept(listener_.get(), accepted) != 0) continue;
+        ++connections_;
+        ScriptedConnection connection(accepted, stopping_, [this](const std::string& request) {
+            const std::lock_guard lock(mutex_);
+            requests_.push_back(request);
+        });
+        try {
+            script_(connection);
+        } catch (...) {
+            // a script that fails shows up in the test's own checks
+        }
+        connection.Close();
+    }
+}
+
+std::vector<std::string> ScriptedServer::Requests() const {
+    const std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::u16string ScriptedServer::Url(std::string_view path) const {
+    return FromUtf8("http://" + host_ + ":" + std::to_string(port_)) + FromUtf8(path);
+}
+
+ScriptedServer::Script ScriptedServer::Always(std::string response) {
+    return [response](ScriptedConnection& c) {
+        while (!c.ReadRequest().empty()) c.Send(response);
+    };
+}
+
+ScriptedServer::Script ScriptedServer::OnceThenClose(std::string response) {
+    return [response](ScriptedConnection& c) {
+        if (!c.ReadRequest().empty()) c.Send(response);
+        c.Close();
+    };
+}
+
+std::string OkResponse(std::string_view body, std::string_view extraHeaders) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + std::string(extraHeaders) +
+           "\r\n" + std::string(body);
+}
