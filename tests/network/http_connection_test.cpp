@@ -253,11 +253,10 @@ TEST(HttpFailure, ConnectThatDoesNotCompleteTimesOut) {
     ASSERT_EQ(platform::Bind(listener.get(), loopback), 0);
     ASSERT_EQ(platform::Listen(listener.get(), 0), 0);
     ASSERT_EQ(platform::GetSockName(listener.get(), loopback), 0);
+    ASSERT_EQ(platform::Socket(platform::AddressFamily::IPv4, handle), 0);
+    platform::UniqueSocket filler(handle);
+    ASSERT_EQ(platform::Connect(filler.get(), loopback), 0) << "takes the one place in the queue";
     const std::u16string url = u"http://127.0.0.1:" + FromUtf8(std::to_string(loopback.port)) + u"/";
-    TNetHTTP filler;
-    filler.ConnectTimeout = 300;
-    filler.ReadTimeout = 1;
-    Fetch(filler, url);  // takes the one place in the queue
 
     TNetHTTP http;
     http.ConnectTimeout = 300;
