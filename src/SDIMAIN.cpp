@@ -32,8 +32,8 @@ void TSDIAppForm::FormCreate() {
     PostVersionDate1->SetVisible(GetComputerNameString() == PublisherComputerName);
     Edit1->SetText(DownloadDir);
     ClearLog();
-    // Here the crash reporter gets the settings it mails with, and the HTTP client the proxy rule
-    // of the publisher's workstation, once they are in.
+    // Here the crash reporter gets the settings it mails with, once it is in.
+    ApplyPublisherProxyRule();
     Edit2->SetText(u"");
     Edit3->SetText(u"0");
     ProbeComponents();
@@ -71,11 +71,18 @@ void TSDIAppForm::ProbeComponents() {
     }
 }
 
+void TSDIAppForm::ApplyPublisherProxyRule() {
+    if (GetComputerNameString() != PublisherComputerName) return;
+    NetHTTP1.ProxyParams.ProxyPort = 0;
+    NetHTTP1.ProxyParams.ProxyServer.clear();
+}
+
 void TSDIAppForm::Button7Click() {
     DownloadDir = Edit1->Text();
-    // The crash reporter's output folder and the HTTP client's proxy server follow here once
-    // they are in; the port is checked now, so that a bad one stops Save before anything is stored.
-    [[maybe_unused]] const int proxyPort = StrToInt(Edit3->Text());
+    // The crash reporter's output folder follows here once it is in.
+    NetHTTP1.ProxyParams.ProxyServer = Edit2->Text();
+    NetHTTP1.ProxyParams.ProxyPort = StrToInt(Edit3->Text());
+    ApplyPublisherProxyRule();
     SaveSettings();
 }
 

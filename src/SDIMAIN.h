@@ -5,6 +5,7 @@
 
 #include "abcDialog.h"
 #include "base/exception.h"
+#include "network/net_http.h"
 #include "base/ustring.h"
 #include "ui/actions.h"
 #include "ui/comctrls.h"
@@ -77,6 +78,8 @@ public:
     ui::TAction* HelpAbout1;
     ui::TOpenDialog* OpenDialog;
     ui::TSaveDialog* SaveDialog;
+    // The HTTP client every download goes through, with the proxy it starts with.
+    TNetHTTP NetHTTP1;
     // The message box the commands share; made first at start-up.
     TabcMessageDialog* MessageDialog = nullptr;
 
@@ -93,6 +96,8 @@ private:
     void ConnectHandlers();
 
     void FormCreate();
+    // The proxy rule of the publisher's workstation, which reaches its server directly.
+    void ApplyPublisherProxyRule();
     void ProbeComponents();
     void Button7Click();
     void OpenDownloadFolder1Click();
@@ -105,6 +110,25 @@ private:
     void EditPaste1Execute();
     // Until the crash reporter takes them over, escaped exceptions are written into the log.
     void ApplicationException(const Exception& e);
+
+public:
+    // One component the update buttons keep current.
+    struct UpdateRow;
+
+private:
+    // The update commands.
+    void ConnectUpdateButtons();
+    void UpdateComponent(const UpdateRow& row);
+    // Whether the server publishes another build than the installed one; failed tells a check
+    // that could not be made from one that found the builds equal.
+    bool IsUpdateAvailable(UStringView installedFile, UStringView versionFile, bool& failed);
+    void DownloadAndInstall(UStringView fileName, UStringView subFolder);
+    void WriteCopyScript(UStringView scriptPath, UStringView source, UStringView target);
+    void GetVersionDate1Click();
+    void NetHTTP1Work(TWorkMode mode, std::int64_t workCount);
+    // The whole body of a file of the update folder.
+    std::string Fetch(UStringView fileName);
+    void SetUpdateButtonsEnabled(bool enabled);
 
     UString ReadVersionInfo(const std::vector<UString>& keys, UStringView fileName) const;
     ui::TEdit* FocusedEdit() const;

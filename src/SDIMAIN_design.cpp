@@ -144,6 +144,9 @@ void TSDIAppForm::CreateMenus() {
 
 void TSDIAppForm::ConnectHandlers() {
     Button7->OnClick = [this] { Button7Click(); };
+    GetVersionDate1->OnClick = [this] { GetVersionDate1Click(); };
+    ConnectUpdateButtons();
+    NetHTTP1.OnWork = [this](TNetComponent&, TWorkMode mode, std::int64_t count) { NetHTTP1Work(mode, count); };
     OpenDownloadFolder1->OnClick = [this] { OpenDownloadFolder1Click(); };
     FileNew1->OnExecute = [this] { FileNew1Execute(); };
     FileOpen1->OnExecute = [this] { FileOpen1Execute(); };
@@ -158,6 +161,8 @@ void TSDIAppForm::ConnectHandlers() {
 }
 
 TSDIAppForm::TSDIAppForm(TComponent* owner, UString name) : TForm(owner, std::move(name)) {
+    NetHTTP1.ProxyParams.ProxyServer = DefaultProxyHost;
+    NetHTTP1.ProxyParams.ProxyPort = 9090;
     CreateControls();
     CreateActions();
     CreateMenus();

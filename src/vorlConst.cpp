@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/codepage.h"
+#include "platform/site.h"
 
 UString DownloadDir;
 ShortString SmtpHost;
@@ -17,3 +18,7 @@ ShortString& ShortString::operator=(UStringView text) {
 }
 
 UString ShortString::ToString() const { return FromAnsi(Bytes()); }
+
+UString UpdateBaseUrl() {
+    return platform::SiteOverride("VORL_UPDATE_URL").value_or(u"http://updates.tallmere.example/dmdocuments/tkrplxupdate/");
+}

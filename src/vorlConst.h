@@ -26,3 +26,8 @@ extern UString DownloadDir;
 extern ShortString SmtpHost;
 extern ShortString SmtpUserId;
 extern ShortString SmtpPassword;
+
+// The update folder of the update server: a file's address is this followed by its name.
+UString UpdateBaseUrl();
+// Where the components are installed: this, a sub-folder, "\" and the file's name.
+inline constexpr UStringView InstallRoot = u"C:\\Program Files (x86)\\vorl\\";

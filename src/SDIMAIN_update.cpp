@@ -1,0 +1,164 @@
+// The update commands: each update button, "Check for Update", the download and install step and
+// the progress bar that follows every transfer.
+#include "SDIMAIN.h"
+
+#include "VersionInfo.h"
+#include "base/codepage.h"
+#include "base/strutils.h"
+#include "network/memory_stream.h"
+#include "platform/files.h"
+#include "platform/module.h"
+#include "platform/shell.h"
+#include "ui/application.h"
+#include "vorlConst.h"
+
+using namespace ui;
+
+// One component the update buttons keep current.
+struct TSDIAppForm::UpdateRow {
+    TButton* TSDIAppForm::*button;
+    TLabel* TSDIAppForm::*label;
+    UStringView installedFile;
+    UStringView versionFile;
+    UStringView downloadFile;
+    UStringView subFolder;
+    UStringView availableText;
+    UStringView completeText;
+};
+
+namespace {
+
+using Row = TSDIAppForm::UpdateRow;
+
+
+UString MessageOf(const Exception& e) { return e.Message().empty() ? u"Unknown error message" : e.Message(); }
+
+// The command processor reads "%" as the start of a variable; doubled, it reaches the copy as is.
+UString ForCommandScript(UStringView path) {
+    UString out;
+    for (const char16_t c : path) out += c == u'%' ? UString(u"%%") : UString(1, c);
+    return out;
+}
+
+}  // namespace
+
+void TSDIAppForm::ConnectUpdateButtons() {
+    static constexpr Row rows[] = {
+        {&TSDIAppForm::Button1, &TSDIAppForm::lblPLXVDate, u"C:\\Program Files (x86)\\vorl\\plx\\plx.exe",
+         u"PLXVersion.txt", u"plx.exe", u"plx", u"PLX Update available", u"PLX Update complete"},
+        {&TSDIAppForm::Button2, &TSDIAppForm::lblTKRVDate, u"C:\\Program Files (x86)\\vorl\\tkr\\tkr.exe",
+         u"TKRVersion.txt", u"tkr.exe", u"tkr", u"TKR Update available", u"TKR Update complete"},
+        {&TSDIAppForm::Button3, &TSDIAppForm::lblDVVDate, u"C:\\Program Files (x86)\\vorl\\tkr\\dv.exe",
+         u"DVVersion.txt", u"dv.exe", u"tkr", u"DV Update available", u"DV Update complete"},
+        {&TSDIAppForm::Button4, &TSDIAppForm::lblPLXdllVDate, u"C:\\Program Files (x86)\\vorl\\plx\\plxdll.dll",
+         u"DLLVersion.txt", u"plxdll.dll", u"plx", u"Reports Update available", u"Reports Update complete"},
+    };
+    for (const Row& row : rows) (this->*row.button)->OnClick = [this, &row] { UpdateComponent(row); };
+}
+
+void TSDIAppForm::UpdateComponent(const UpdateRow& row) {
+    TButton* button = this->*row.button;
+    TLabel* label = this->*row.label;
+    DownloadDir = Edit1->Text();
+    NetHTTP1.ProxyParams.ProxyServer = Edit2->Text();
+    NetHTTP1.ProxyParams.ProxyPort = StrToInt(Edit3->Text());
+    ClearLog();
+    button->SetEnabled(false);
+    bool failed = false;
+    if (IsUpdateAvailable(row.installedFile, row.versionFile, failed)) {
+        label->SetBold(true);
+        label->SetText(row.availableText);
+        DownloadAndInstall(row.downloadFile, row.subFolder);
+        label->SetBold(true);
+        label->SetText(row.completeText);
+    } else {
+        label->SetText(failed ? u"Update check failed" : u"No update required");
+    }
+    button->SetEnabled(true);
+}
+
+std::string TSDIAppForm::Fetch(UStringView fileName) {
+    TMemoryStream buffer;
+    NetHTTP1.Get(UpdateBaseUrl() + UString(fileName), buffer);
+    const auto bytes = buffer.Memory();
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// A check that cannot be made is no update, but says why in the log rather than passing for an
+// up-to-date component.
+bool TSDIAppForm::IsUpdateAvailable(UStringView installedFile, UStringView versionFile, bool& failed) {
+    const UString installed = ReadVersionInfo(kVersionKeys, installedFile);
+    try {
+        const UString published = Trim(FromAnsi(Fetch(versionFile)));
+        Log(u"Build " + published + u" available");
+        return published != Trim(installed);
+    } catch (const Exception& e) {
+        Log(MessageOf(e));
+    } catch (const std::exception& e) {
+        Log(MessageOf(Exception(FromUtf8(e.what()))));
+    }
+    failed = true;
+    return false;
+}
+
+void TSDIAppForm::DownloadAndInstall(UStringView fileName, UStringView subFolder) {
+    const UString file(fileName);
+    const UString downloaded = DownloadDir + u"\\" + file;
+    const UString script = DownloadDir + u"\\update.bat";
+    platform::DeleteFile(downloaded);
+    platform::DeleteFile(script);
+    ProgressBar1->SetPosition(0);
+    Application().Widgets().RepaintForm(*this);  // the cleared log and bold label, before the wait
+
+    struct BarReset {
+        TProgressBar* bar;
+        ~BarReset() { bar->SetPosition(0); }
+    } barReset{ProgressBar1};
+    TMemoryStream buffer;
+    Log(u"Downloading " + file);
+    NetHTTP1.Get(UpdateBaseUrl() + file, buffer);
+    Log(u"Saving to file...");
+    platform::WriteFileBytes(downloaded, buffer.Memory());
+    Log(file + u" saved...");
+    if (!platform::FileExists(downloaded)) return;
+    Log(u"Creating update command...");
+    WriteCopyScript(script, downloaded, UString(InstallRoot) + UString(subFolder) + u"\\" + file);
+    Log(u"Executing update command...Prompt may need action");
+    platform::ShellExecute(Handle(), u"runas", script, u"", u"", platform::SW_SHOWNORMAL);
+    Log(u"Update command executed...");
+    Log(u"Cleaning up...");
+    Log(u"Temp Files deleted...");
+    Log(u"Application " + file + u" Updated...");
+}
+
+void TSDIAppForm::WriteCopyScript(UStringView scriptPath, UStringView source, UStringView target) {
+    platform::WriteTextLines(scriptPath, {u"Copy \"" + ForCommandScript(source) + u"\" \"" +
+                                          ForCommandScript(target) + u"\" /Y"});
+}
+
+void TSDIAppForm::SetUpdateButtonsEnabled(bool enabled) {
+    for (TButton* button : {Button1, Button2, Button3, Button4}) button->SetEnabled(enabled);
+}
+
+void TSDIAppForm::GetVersionDate1Click() {
+    ClearLog();
+    const UString own = Trim(ReadVersionInfo(kVersionKeys, platform::ModuleFileName()));
+    Log(u"This Build: " + own);
+    const UString server = Trim(FromAnsi(Fetch(u"vUpdateVersion.txt")));
+    Log(u"Server Build: " + server);
+    const bool differs = server != own;
+    Log(differs ? u"New Version is available - update before proceeding" : u"Version is up to date");
+    SetUpdateButtonsEnabled(!differs);
+}
+
+// Transfers of unknown length leave the bar alone; the others move it, and since the transfer
+// keeps the program from painting, the bar is painted at once.
+void TSDIAppForm::NetHTTP1Work(TWorkMode, std::int64_t workCount) {
+    const TNetHTTPResponse& response = NetHTTP1.Response;
+    UString encoding = response.TransferEncoding;
+    for (char16_t& c : encoding)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    if (encoding.find(u"chunked") != UString::npos || response.ContentLength <= 0) return;
+    ProgressBar1->SetPosition(static_cast<std::int32_t>(100 * workCount / response.ContentLength));
+    ProgressBar1->Repaint();
+}
