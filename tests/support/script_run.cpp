@@ -8,7 +8,7 @@
 #include "ui/headless/headless_widget_set.h"
 #include "ui/headless/script_driver.h"
 
-ScriptRun RunUpdaterScript(const std::string& script) {
+ScriptRun RunUpdaterScript(const std::string& script, const ScriptHooks& hooks) {
     std::istringstream in(script);
     std::ostringstream out;
     ui::ScriptDriver driver(in, out);
@@ -16,8 +16,10 @@ ScriptRun RunUpdaterScript(const std::string& script) {
     widgets->SetUser(&driver);
     {
         ui::TApplication application(std::move(widgets));
-        application.CreateForm<TSDIAppForm>();
+        auto& form = application.CreateForm<TSDIAppForm>();
+        if (hooks.prepare) hooks.prepare(form);
         application.Run();
+        if (hooks.inspect) hooks.inspect(form);
     }
     return {out.str(), driver.ExitCode()};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the program's start-up and a driver script in this process, on the headless backend, as
 // "updater --headless --script" does.
+#include <functional>
 #include <map>
 #include <vector>
 #include <string>
@@ -17,4 +18,13 @@ struct ScriptRun {
     std::vector<std::string> Log() const;
 };
 
-ScriptRun RunUpdaterScript(const std::string& script);
+class TSDIAppForm;
+
+// prepare runs once the main window exists, before the script; inspect after the script, before
+// the window goes.
+struct ScriptHooks {
+    std::function<void(TSDIAppForm&)> prepare;
+    std::function<void(TSDIAppForm&)> inspect;
+};
+
+ScriptRun RunUpdaterScript(const std::string& script, const ScriptHooks& hooks = {});

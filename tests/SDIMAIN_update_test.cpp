@@ -1,0 +1,297 @@
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "SDIMAIN.h"
+#include "peers/nginx.h"
+#include "peers/peer_process.h"
+#include "peers/scripted_server.h"
+#include "support/script_run.h"
+#include "support/temp_prefix.h"
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+const std::string kFolder = "/dmdocuments/tkrplxupdate/";
+
+std::string DemoFile(const std::string& build, const std::string& file) {
+    return ReadWholeFile(fs::path(VORL_DEMO_DIR) / build / file);
+}
+
+// Records every position the progress bar is given and every immediate repaint.
+class BarRecorder : public ui::ControlPeer {
+public:
+    BarRecorder(ui::TProgressBar& bar, std::vector<int>& positions) : bar_(bar), positions_(positions) {}
+    void Changed(ui::Change what) override {
+        if (what == ui::Change::Position) positions_.push_back(bar_.Position());
+    }
+    void Repaint() override { positions_.push_back(-1); }
+
+private:
+    ui::TProgressBar& bar_;
+    std::vector<int>& positions_;
+};
+
+// A workstation with the download folder D:\Downloads, and the update server it points at.
+class Update : public PrefixTest {
+protected:
+    void SetUp() override {
+        setenv("COMPUTERNAME", "WORKSTATION7", 1);
+        PointAt(server_.Url(kFolder));
+        UseDownloadFolder("D:\\\\Downloads");
+        fs::create_directories(prefix_.Drive('d') / "Downloads");
+    }
+    void TearDown() override {
+        unsetenv("COMPUTERNAME");
+        unsetenv("VORL_UPDATE_URL");
+    }
+
+    void PointAt(const std::string& url) { setenv("VORL_UPDATE_URL", url.c_str(), 1); }
+    void UseDownloadFolder(const std::string& regText) {
+        WriteWholeFile(prefix_.path() / "hkcu.reg",
+                       "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
+                       "\"DownLoadDir\"=\"" + regText + "\"\r\n");
+    }
+    void Publish(const std::string& name, const std::string& bytes) { server_.Serve(kFolder.substr(1) + name, bytes); }
+    fs::path Installed(const std::string& file) { return prefix_.path() / "drive_c/Program Files (x86)/vorl" / file; }
+    void Install(const std::string& file, const std::string& bytes) { WriteWholeFile(Installed(file), bytes); }
+    void InstallFixture(const std::string& file, const char* fixture) {
+        Install(file, ReadWholeFile(fs::path(VORL_FIXTURES_DIR) / fixture));
+    }
+    fs::path Downloads() { return prefix_.path() / "drive_d/Downloads"; }
+
+    // Waits (boundedly) for the detached copy script to finish.
+    std::string WaitForScript() {
+        for (int i = 0; i < 500; ++i) {
+            const std::string trace = ReadWholeFile(prefix_.path() / "cmd.log");
+            if (trace.find("done\t") != std::string::npos) return trace;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return "<the script did not finish>";
+    }
+
+    NginxPeer server_;
+};
+
+TEST_F(Update, AnOlderInstalledBuildIsReplacedByThePublishedOne) {
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    Publish("PLXVersion.txt", "1.0.0.15\r\n");
+    Publish("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
+
+    const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
+
+    EXPECT_EQ(run.Log(), (Lines{"Build 1.0.0.15 available", "Downloading plx.exe", "Saving to file...",
+                                "plx.exe saved...", "Creating update command...",
+                                "Executing update command...Prompt may need action", "Update command executed...",
+                                "Cleaning up...", "Temp Files deleted...", "Application plx.exe Updated..."}));
+    EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update complete");
+    EXPECT_EQ(run.Field("lblPLXVDate", "bold"), "1");
+    EXPECT_EQ(run.Field("Button1", "enabled"), "1");
+    EXPECT_EQ(ReadWholeFile(Downloads() / "update.bat"),
+              "Copy \"D:\\Downloads\\plx.exe\" \"C:\\Program Files (x86)\\vorl\\plx\\plx.exe\" /Y\r\n");
+    EXPECT_EQ(ReadWholeFile(prefix_.path() / "shell.log"), "runas\tD:\\\\Downloads\\\\update.bat\t\t\t1\n");
+    EXPECT_NE(WaitForScript().find("\tok\n"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.15", "plx.exe"));
+    EXPECT_EQ(ReadWholeFile(Downloads() / "plx.exe"), DemoFile("1.0.0.15", "plx.exe")) << "the download stays";
+}
+
+TEST_F(Update, PublishedTextIsComparedWholeAndTrimmed) {
+    Publish("tkr.exe", "MZ new");
+    struct Case { std::string published; std::string label; Lines logged; };
+    const Case cases[] = {
+        {"  1.0.0.16 Beta \r\n\r\n", "No update required", {"Build 1.0.0.16 Beta available"}},
+        {"\t1.0.0.16 Beta", "No update required", {"Build 1.0.0.16 Beta available"}},
+        {"\xEF\xBB\xBF" "1.0.0.16 Beta\r\n", "TKR Update complete", {"Build \xC3\xAF\xC2\xBB\xC2\xBF" "1.0.0.16 Beta available"}},
+        {"1.0.0.16 Beta\r\n1.0.0.16 Beta", "TKR Update complete", {"Build 1.0.0.16 Beta", "1.0.0.16 Beta available"}},
+        {"1.0.0.16 BETA", "TKR Update complete", {"Build 1.0.0.16 BETA available"}},
+        {"1.0.0.15", "TKR Update complete", {"Build 1.0.0.15 available"}},
+        {"", "TKR Update complete", {"Build  available"}},
+    };
+    for (const Case& c : cases) {
+        InstallFixture("tkr/tkr.exe", "beta.dll");  // "1.0.0.16 Beta"
+        Publish("TKRVersion.txt", c.published);
+        const ScriptRun run = RunUpdaterScript("click Button2\ndump\n");
+        const Lines log = run.Log();
+        EXPECT_EQ(Lines(log.begin(), log.begin() + std::min(log.size(), c.logged.size())), c.logged) << c.published;
+        EXPECT_EQ(run.Field("lblTKRVDate", "text"), c.label) << c.published;
+        const bool updated = c.label != "No update required";
+        EXPECT_EQ(run.Field("lblTKRVDate", "bold"), updated ? "1" : "0") << c.published;
+        EXPECT_EQ(log.size(), updated ? c.logged.size() + 9 : 1u) << c.published;
+        // The copy runs on its own: let it finish before the next case installs the old build.
+        if (updated) WaitForScript();
+        fs::remove(prefix_.path() / "cmd.log");
+    }
+}
+
+TEST_F(Update, EmptyAgainstEmptyIsNoUpdate) {
+    InstallFixture("tkr/dv.exe", "no_resources.dll");
+    Publish("DVVersion.txt", "\r\n");
+    const ScriptRun run = RunUpdaterScript("click Button3\ndump\n");
+    EXPECT_EQ(run.Log(), Lines{"Build  available"});
+    EXPECT_EQ(run.Field("lblDVVDate", "text"), "No update required");
+}
+
+TEST_F(Update, ACheckThatCannotBeMadeSaysSo) {
+    Install("plx/plxdll.dll", DemoFile("1.0.0.14", "plxdll.dll"));
+    PointAt("http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + kFolder);
+    const ScriptRun run = RunUpdaterScript("click Button4\ndump\n");
+    EXPECT_EQ(run.Log(), (Lines{"Socket Error # 10061", "Connection refused."}));
+    EXPECT_EQ(run.Field("lblPLXdllVDate", "text"), "Update check failed");
+    EXPECT_EQ(run.Field("Button4", "enabled"), "1");
+}
+
+TEST_F(Update, AComponentMissingOnTheServerStopsTheInstall) {
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    WriteWholeFile(Downloads() / "update.bat", "old script");
+    Publish("PLXVersion.txt", "1.0.0.15");
+    const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
+    EXPECT_EQ(run.Log(), (Lines{"Build 1.0.0.15 available", "Downloading plx.exe", "HTTP/1.1 404 Not Found"}));
+    EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update available");
+    EXPECT_EQ(run.Field("lblPLXVDate", "bold"), "1");
+    EXPECT_EQ(run.Field("Button1", "enabled"), "0");
+    EXPECT_FALSE(fs::exists(Downloads() / "update.bat")) << "the old script is gone, no new one written";
+    EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.14", "plx.exe"));
+}
+
+TEST_F(Update, ADownloadFolderThatDoesNotExist) {
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    Publish("PLXVersion.txt", "1.0.0.15");
+    Publish("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
+    UseDownloadFolder("D:\\\\Missing");
+    const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
+    const Lines log = run.Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "Saving to file...");
+    EXPECT_EQ(log.back(), "Cannot create file \"D:\\\\Missing\\\\plx.exe\". The system cannot find the path specified.");
+    EXPECT_FALSE(fs::exists(prefix_.path() / "drive_d/Missing"));
+    EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
+}
+
+TEST_F(Update, APercentInTheDownloadFolderReachesTheCopyUnchanged) {
+    fs::create_directories(prefix_.Drive('d') / "100% new");
+    UseDownloadFolder("D:\\\\100% new");
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    Publish("PLXVersion.txt", "1.0.0.15");
+    Publish("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
+    RunUpdaterScript("click Button1\n");
+    EXPECT_EQ(ReadWholeFile(prefix_.path() / "drive_d/100% new/update.bat"),
+              "Copy \"D:\\100%% new\\plx.exe\" \"C:\\Program Files (x86)\\vorl\\plx\\plx.exe\" /Y\r\n");
+    EXPECT_NE(WaitForScript().find("\tok\n"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.15", "plx.exe"));
+}
+
+TEST_F(Update, ThePortFieldIsReadAsAnInteger) {
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    Publish("PLXVersion.txt", "1.0.0.14");
+    struct Case { std::string port; Lines log; };
+    const Case cases[] = {
+        {"", {"'' is not a valid integer value"}},
+        {"8080 ", {"'8080 ' is not a valid integer value"}},
+        {" 8080", {"Build 1.0.0.14 available"}},
+        {"$1F90", {"Build 1.0.0.14 available"}},
+    };
+    for (const Case& c : cases) {
+        const ScriptRun run = RunUpdaterScript("type Edit1 E:\\typed\ntype Edit3 " + c.port +
+                                               "\nclick Button1\nclick OpenDownloadFolder1\ndump\n");
+        EXPECT_EQ(run.Log(), c.log) << c.port;
+        EXPECT_EQ(run.Field("Button1", "enabled"), "1") << c.port;
+        EXPECT_NE(ReadWholeFile(prefix_.path() / "shell.log").find("explore\tE:\\\\typed"), std::string::npos)
+            << "the folder is taken before the port is read";
+        fs::remove(prefix_.path() / "shell.log");
+    }
+}
+
+TEST_F(Update, CheckForUpdateComparesTheUpdatersOwnBuild) {
+    setenv("COMPUTERNAME", "HERON", 1);  // no proxy from the start
+    Publish("vUpdateVersion.txt", "1.0.0.14\r\n");
+    ScriptRun run = RunUpdaterScript("click GetVersionDate1\ndump\n");
+    EXPECT_EQ(run.Log(), (Lines{"This Build: 1.0.0.14", "Server Build: 1.0.0.14", "Version is up to date"}));
+    for (const char* b : {"Button1", "Button2", "Button3", "Button4"}) EXPECT_EQ(run.Field(b, "enabled"), "1") << b;
+    EXPECT_EQ(run.output.substr(run.output.rfind("progress")), "progress 100\nclipboard \n");
+
+    Publish("vUpdateVersion.txt", "1.0.0.15\r\n");
+    run = RunUpdaterScript("click GetVersionDate1\ndump\n");
+    EXPECT_EQ(run.Log(), (Lines{"This Build: 1.0.0.14", "Server Build: 1.0.0.15",
+                                "New Version is available - update before proceeding"}));
+    for (const char* b : {"Button1", "Button2", "Button3", "Button4"}) EXPECT_EQ(run.Field(b, "enabled"), "0") << b;
+
+    PointAt("http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + kFolder);
+    run = RunUpdaterScript("click GetVersionDate1\ndump\n");
+    EXPECT_EQ(run.Log(), (Lines{"This Build: 1.0.0.14", "Socket Error # 10061", "Connection refused."}));
+}
+
+TEST_F(Update, TheProxyRuleOfThePublishersWorkstation) {
+    struct Case { const char* computer; const char* server; int port; };
+    for (const Case c : {Case{"HERON", "", 0}, Case{"heron", "proxy", 9090}}) {
+        setenv("COMPUTERNAME", c.computer, 1);
+        UString server;
+        int port = -1;
+        RunUpdaterScript("dump\n", {nullptr, [&](TSDIAppForm& form) {
+                                        server = form.NetHTTP1.ProxyParams.ProxyServer;
+                                        port = form.NetHTTP1.ProxyParams.ProxyPort;
+                                    }});
+        EXPECT_EQ(ToUtf8(server), c.server) << c.computer;
+        EXPECT_EQ(port, c.port) << c.computer;
+        // Save copies the fields into the client, except on the publisher's workstation.
+        const ScriptRun run = RunUpdaterScript("type Edit2 cache\ntype Edit3 3128\nclick Button7\ndump\n",
+                                               {nullptr, [&](TSDIAppForm& form) {
+                                                    server = form.NetHTTP1.ProxyParams.ProxyServer;
+                                                    port = form.NetHTTP1.ProxyParams.ProxyPort;
+                                                }});
+        EXPECT_EQ(run.Field("Edit2", "text"), "cache");
+        EXPECT_EQ(ToUtf8(server), std::string(c.port ? "cache" : "")) << c.computer;
+        EXPECT_EQ(port, c.port ? 3128 : 0) << c.computer;
+    }
+}
+
+// The bar follows transfers that announce their length, and is painted at once each time.
+TEST_F(Update, ProgressFollowsTransfersOfKnownLength) {
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    const std::string body(1000, 'x');
+    ScriptedServer server([&](ScriptedConnection& connection) {
+        for (std::string request; !(request = connection.ReadRequest()).empty();) {
+            if (request.find("PLXVersion.txt") != std::string::npos) {
+                connection.Send(OkResponse("1.0.0.15"));
+                continue;
+            }
+            connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + body.substr(0, 999));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            connection.Send(body.substr(999));
+        }
+    });
+    PointAt(ToUtf8(server.Url(kFolder)));
+    std::vector<int> positions;
+    RunUpdaterScript("click Button1\n", {[&](TSDIAppForm& form) {
+                                              form.ProgressBar1->SetPeer(
+                                                  std::make_unique<BarRecorder>(*form.ProgressBar1, positions));
+                                          },
+                                          nullptr});
+    // The version file: 100 at once; the reset before the download; 99, 100; the reset after.
+    EXPECT_EQ(positions, (std::vector<int>{100, -1, 0, 99, -1, 100, -1, 0}));
+    WaitForScript();
+}
+
+TEST_F(Update, ProgressStaysAtZeroWithoutALength) {
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    ScriptedServer server([](ScriptedConnection& connection) {
+        for (std::string request; !(request = connection.ReadRequest()).empty();)
+            connection.Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n8\r\n1.0.0.15\r\n0\r\n\r\n");
+    });
+    PointAt(ToUtf8(server.Url(kFolder)));
+    std::vector<int> positions;
+    const ScriptRun run = RunUpdaterScript("click Button1\ndump\n", {[&](TSDIAppForm& form) {
+                                                                         form.ProgressBar1->SetPeer(
+                                                                             std::make_unique<BarRecorder>(
+                                                                                 *form.ProgressBar1, positions));
+                                                                     },
+                                                                     nullptr});
+    EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update complete");
+    EXPECT_TRUE(positions.empty()) << "the bar never moved";
+    WaitForScript();
+}
+
+}  // namespace
