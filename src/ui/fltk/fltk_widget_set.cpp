@@ -24,14 +24,16 @@ namespace {
 
 using fltk::FormPeer;
 
-// FLTK ends the process when it cannot open the display; the program would rather say why.
-void RequireDisplay() {
+// FLTK ends the process when it cannot open the display; the program would rather say why. The
+// connection opened here is the one FLTK keeps: a server whose last client leaves may reset.
+void OpenDisplay() {
+    if (fl_display) return;
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         const char* name = XDisplayName(nullptr);
         throw Exception(u"Cannot open the display \"" + FromUtf8(name ? name : "") + u"\"");
     }
-    XCloseDisplay(display);
+    fl_open_display(display);
 }
 
 // The look of the system's windows: a flat light grey face, white edit boxes, dark text.
@@ -48,8 +50,7 @@ void SetLook() {
 class FltkWidgetSet : public WidgetSet {
 public:
     FltkWidgetSet() {
-        RequireDisplay();
-        fl_open_display();
+        OpenDisplay();
         SetLook();
         Fl::event_dispatch(fltk::DispatchEvent);
     }

@@ -35,8 +35,9 @@ wait_for() {
   return 1
 }
 
-# The server picks a free display and writes its number once it takes connections.
-Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$work/display" 2>/dev/null &
+# The server picks a free display and writes its number once it takes connections; -noreset keeps
+# it from starting afresh, dropping connections, whenever its last client leaves.
+Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset 9>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 wait_for 200 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"

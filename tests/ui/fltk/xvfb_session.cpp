@@ -37,7 +37,9 @@ XvfbSession::XvfbSession() {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
     const std::string fdText = std::to_string(pipeFds[1]);
-    std::vector<std::string> args{"Xvfb", "-displayfd", fdText, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    // -noreset: a server whose last client leaves starts afresh, dropping whoever connects meanwhile.
+    std::vector<std::string> args{"Xvfb",         "-displayfd", fdText, "-screen",  "0",
+                                  "1280x1024x24", "-nolisten",  "tcp",  "-noreset"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
