@@ -111,7 +111,8 @@ int Fetch(const Options& options) {
     TMemoryStream body;
     http.Get(FromUtf8(options.url), body);
     if (options.output) {
-        platform::WriteFileBytes(FromUtf8(*options.output), body.Memory());
+        platform::WriteFileFrom(FromUtf8(*options.output),
+                                [&body](const platform::FilePieceWriter& write) { body.MoveOut(write); });
     } else if (!WriteToStandardOutput(body.Memory())) {
         std::fputs("vorlnet: cannot write to standard output\n", stderr);
         return 1;

@@ -14,6 +14,9 @@ constexpr std::size_t kGranule = 64 * 1024;
 // enough that a length announced but never sent holds little.
 constexpr std::size_t kPrefaultAhead = 32 * 1024 * 1024;
 constexpr std::size_t kPage = 4096;
+// Small enough that memory given back is taken up again by the file cache while it is still at
+// hand, large enough for few calls.
+constexpr std::size_t kMoveOutPiece = 16 * 1024 * 1024;
 
 [[noreturn]] void RaiseOutOfMemory(std::int64_t size) {
     throw EOutOfMemory(Format(u"Not enough memory for a stream of %d bytes.", {size}));
@@ -96,4 +99,17 @@ void TMemoryStream::Clear() {
     platform::VirtualFree(data_, capacity_);
     data_ = nullptr;
     capacity_ = size_ = position_ = touched_ = prefaulted_ = 0;
+}
+
+void TMemoryStream::MoveOut(const std::function<void(std::span<const std::byte> piece)>& sink) {
+    struct ClearAtEnd {
+        TMemoryStream& stream;
+        ~ClearAtEnd() { stream.Clear(); }
+    } clearAtEnd{*this};
+    for (std::size_t done = 0; done < size_;) {
+        const std::size_t n = std::min(kMoveOutPiece, size_ - done);
+        sink(std::span<const std::byte>(data_ + done, n));
+        platform::VirtualDecommit(data_ + done, (n + kPage - 1) / kPage * kPage);
+        done += n;
+    }
 }

@@ -2,6 +2,7 @@
 // A stream held whole in memory, as downloads are before they are saved.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "base/exception.h"
@@ -32,6 +33,10 @@ public:
 
     std::span<const std::byte> Memory() const { return {data_, size_}; }
     void Clear();
+    // Hands the whole content to the sink in pieces and gives each piece's memory back to the
+    // system as soon as the sink has taken it, so that saving a large body never holds it twice,
+    // here and in the system's file cache. The stream is empty afterwards, on every path.
+    void MoveOut(const std::function<void(std::span<const std::byte> piece)>& sink);
 
 private:
     void Reserve(std::size_t capacity);

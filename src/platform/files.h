@@ -2,6 +2,7 @@
 // The file services the system calls: existence, deletion, creating or replacing a file from a
 // buffer or from lines of text, reading a whole file.
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,13 @@ bool DeleteFile(UStringView path);
 // Creates the file or replaces its content. Raises EFCreateError
 // "Cannot create file "%s". %s" with the path and the system's error text.
 void WriteFileBytes(UStringView path, std::span<const std::byte> bytes);
+
+// Receives the pieces of a file being written, in order.
+using FilePieceWriter = std::function<void(std::span<const std::byte> piece)>;
+
+// Creates the file or replaces its content with what fill hands to its writer, piece by piece,
+// so that the content never has to be in memory twice. Errors as WriteFileBytes.
+void WriteFileFrom(UStringView path, const std::function<void(const FilePieceWriter& write)>& fill);
 
 // Each line in the ANSI code page followed by CR LF, the last included, no byte-order mark;
 // unmappable characters become "?". Creates or replaces, with the error of WriteFileBytes.

@@ -12,6 +12,9 @@ void* VirtualAlloc(std::size_t size);
 // system cannot, leaving the old block as it was.
 void* VirtualReAlloc(void* block, std::size_t oldSize, std::size_t newSize);
 void VirtualFree(void* block, std::size_t size);
+// Gives the memory of part of a block back to the system at once; that part must not be used
+// again before the block is freed.
+void VirtualDecommit(void* start, std::size_t size);
 // Makes part of a block resident in one call, ahead of its use: taking the pages one fault at
 // a time, inside every receive that fills them, costs several times more. Only a hint.
 void VirtualPrefault(void* start, std::size_t size);

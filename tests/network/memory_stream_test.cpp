@@ -69,4 +69,27 @@ TEST(MemoryStream, LargeWritesKeepEveryByte) {
     EXPECT_EQ(Text(stream), expected);
 }
 
+TEST(MemoryStream, MoveOutHandsOverEverythingInOrderAndEmpties) {
+    TMemoryStream stream;
+    std::string expected(40 * 1024 * 1024 + 5, '\0');
+    for (size_t i = 0; i < expected.size(); i += 4096) expected[i] = static_cast<char>(i / 4096);
+    stream.Write(std::as_bytes(std::span(expected)));
+    std::string moved;
+    size_t pieces = 0;
+    stream.MoveOut([&](std::span<const std::byte> piece) {
+        moved.append(reinterpret_cast<const char*>(piece.data()), piece.size());
+        ++pieces;
+    });
+    EXPECT_TRUE(moved == expected);
+    EXPECT_GT(pieces, 1u);
+    EXPECT_EQ(stream.Size(), 0);
+    EXPECT_EQ(stream.Position(), 0);
+
+    stream.Write(Bytes("again"));
+    EXPECT_THROW(stream.MoveOut([](std::span<const std::byte>) { throw EOutOfMemory(u"disk full"); }), EOutOfMemory);
+    EXPECT_EQ(stream.Size(), 0) << "emptied on every path";
+    stream.Write(Bytes("usable"));
+    EXPECT_EQ(Text(stream), "usable");
+}
+
 }  // namespace

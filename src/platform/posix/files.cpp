@@ -55,14 +55,20 @@ bool DeleteFile(UStringView path) {
 }
 
 void WriteFileBytes(UStringView path, std::span<const std::byte> bytes) {
+    WriteFileFrom(path, [bytes](const FilePieceWriter& write) { write(bytes); });
+}
+
+void WriteFileFrom(UStringView path, const std::function<void(const FilePieceWriter& write)>& fill) {
     const fs::path mapped = MapPath(path);
     UniqueFd fd(::open(mapped.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!fd) {
         const int error = errno;
         throw EFCreateError(Format(u"Cannot create file \"%s\". %s", {path, ErrorText(error, mapped)}));
     }
-    if (!WriteAll(fd.get(), bytes) || ::close(fd.Release()) != 0)
-        throw EWriteError(Format(u"Stream write error. %s", {ErrorText(errno, mapped)}));
+    fill([&](std::span<const std::byte> piece) {
+        if (!WriteAll(fd.get(), piece)) throw EWriteError(Format(u"Stream write error. %s", {ErrorText(errno, mapped)}));
+    });
+    if (::close(fd.Release()) != 0) throw EWriteError(Format(u"Stream write error. %s", {ErrorText(errno, mapped)}));
 }
 
 void WriteTextLines(UStringView path, const std::vector<UString>& lines) {

@@ -25,6 +25,8 @@ void VirtualFree(void* block, std::size_t size) {
     if (block) ::munmap(block, size);
 }
 
+void VirtualDecommit(void* start, std::size_t size) { ::madvise(start, size, MADV_DONTNEED); }
+
 void VirtualPrefault(void* start, std::size_t size) {
 #ifdef MADV_POPULATE_WRITE
     ::madvise(start, size, MADV_POPULATE_WRITE);  // older kernels refuse it, which costs nothing
