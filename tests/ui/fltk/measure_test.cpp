@@ -28,6 +28,8 @@ struct Extent {
     int systemWidth;  // what the system's Tahoma gives
 };
 
+void PrintTo(const Extent& extent, std::ostream* out) { *out << ToUtf8(extent.text); }
+
 class TextExtentTest : public RealWindowTest, public ::testing::WithParamInterface<Extent> {};
 
 // Wine's Tahoma is drawn from outlines, the system's from hinted ones: widths may differ by a few
@@ -65,6 +67,8 @@ struct FilterCase {
     const char16_t* filter;
     const char* fltk;
 };
+
+void PrintTo(const FilterCase& filter, std::ostream* out) { *out << ToUtf8(filter.filter); }
 
 class FileFilterTest : public ::testing::TestWithParam<FilterCase> {};
 

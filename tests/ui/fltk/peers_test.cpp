@@ -32,6 +32,9 @@ struct ModelChange {
     std::function<bool(SampleForm&)> shown;
 };
 
+// Test lists name a case by its name, not by its bytes.
+void PrintTo(const ModelChange& change, std::ostream* out) { *out << change.name; }
+
 class PeerTest : public RealWindowTest, public ::testing::WithParamInterface<ModelChange> {};
 
 TEST_P(PeerTest, TheWidgetShowsTheChange) {

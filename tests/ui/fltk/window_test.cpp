@@ -36,6 +36,8 @@ struct SizeCase {
     int minWidth, minHeight, maxWidth, maxHeight;  // the X window's, 0: none
 };
 
+void PrintTo(const SizeCase& size, std::ostream* out) { *out << size.name; }
+
 class WindowSizeTest : public RealWindowTest, public ::testing::WithParamInterface<SizeCase> {};
 
 // The system's frame adds 16 to the width and 39 to the height (caption and borders); the menu
