@@ -3,15 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
-
-extern char** environ;
 
 namespace vorl_test {
 
@@ -43,20 +41,25 @@ XvfbSession::XvfbSession() {
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        // The server goes when this process goes, however it ends: a test killed for taking too
+        // long leaves no display behind.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(pipeFds[0]);
-        throw std::runtime_error("Xvfb could not be started: is it installed?");
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        execvp("Xvfb", argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    if (pid_ < 0) {
+        close(pipeFds[0]);
+        throw std::runtime_error("Xvfb could not be started");
     }
     const std::string number = ReadDisplayNumber(pipeFds[0]);
     close(pipeFds[0]);
-    if (number.empty()) throw std::runtime_error("Xvfb did not report a display");
+    if (number.empty()) throw std::runtime_error("Xvfb did not report a display: is it installed?");
     display_ = ":" + number;
     setenv("DISPLAY", display_.c_str(), 1);
 }
