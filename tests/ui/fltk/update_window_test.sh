@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# An update in the real window: the demonstration workstation and update server, "Update PLX"
+# pressed at its designed place, the newer build installed by the copy script, and a screenshot
+# of the window after it.
+# update_window_test.sh UPDATER WM_CLOSE BUILD_DIR TOOLS_DIR ARTIFACTS_DIR
+set -euo pipefail
+
+updater=$1
+wm_close=$2
+build=$3
+tools=$4
+artifacts=$5
+work=$(mktemp -d)
+server_pid=''
+source "$(dirname "$0")/xvfb_lib.sh"
+cleanup() {
+  stop_test_processes
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_display
+
+"$tools/demo-setup" "$build" "$work/demo"
+"$tools/demo-server" "$work/demo" >"$work/server.out" 2>&1 &
+server_pid=$!
+wait_for 100 test -s "$work/server.out" || fail "the update server did not start"
+port=$(head -n1 "$work/server.out")
+wait_for 100 bash -c "exec 3<>/dev/tcp/127.0.0.1/$port" 2>/dev/null || fail "the update server takes no connections"
+
+prefix="$work/demo/prefix"
+VORL_PREFIX="$prefix" VORL_UPDATE_URL="http://127.0.0.1:$port/dmdocuments/tkrplxupdate/" \
+  "$updater" >"$work/updater.out" 2>&1 &
+updater_pid=$!
+window=$(find_window)
+
+# "Update PLX": 259, 4 (123 x 25) inside the panel at 16, 94.
+click_client "$window" $((16 + 259 + 123 / 2)) $((94 + 4 + 25 / 2))
+installed="$prefix/drive_c/Program Files (x86)/vorl/plx/plx.exe"
+copied() { grep -q '^done' "$prefix/cmd.log" 2>/dev/null; }
+wait_for 200 copied || fail "the copy script did not run"
+cmp -s "$installed" "$build/demo/1.0.0.15/plx.exe" || fail "plx.exe is not the published build"
+grep -q $'^runas\tD:\\\\\\\\Downloads\\\\\\\\update.bat\t\t\t1$' "$prefix/shell.log" || fail "no elevated copy script: $(cat "$prefix/shell.log")"
+# Let the window finish painting the completed update before it is photographed.
+sleep 0.5
+screenshot "$window" "$artifacts/update_complete.png"
+
+"$wm_close" "$window" || fail "could not ask the window to close"
+wait_for 100 bash -c "! kill -0 $updater_pid 2>/dev/null" || fail "the program did not end after its window closed"
+status=0
+wait "$updater_pid" || status=$?
+updater_pid=''
+[ "$status" = 0 ] || fail "the program ended with status $status"
+echo "1 passed, 0 failed"

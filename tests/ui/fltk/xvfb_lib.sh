@@ -1,0 +1,55 @@
+# Shared by the real-window shell tests: a display of their own, waiting, failing, screenshots.
+# Sourced; expects $work (a scratch folder) to exist.
+
+xvfb_pid=''
+updater_pid=''
+
+stop_test_processes() {
+  [ -n "$updater_pid" ] && kill "$updater_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/updater.out" ] && sed 's/^/updater: /' "$work/updater.out" >&2
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_for() {
+  local tenths=$1
+  shift
+  for _ in $(seq "$tenths"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The server picks a free display and writes its number once it takes connections; -noreset keeps
+# it from starting afresh, dropping connections, whenever its last client leaves.
+start_display() {
+  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset 9>"$work/display" 2>/dev/null &
+  xvfb_pid=$!
+  wait_for 200 test -s "$work/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# find_window: the updater's window, once it is there.
+find_window() {
+  timeout 30 xdotool search --sync --name '^vorl Updater$' | head -n1 || fail "no window titled \"vorl Updater\""
+}
+
+# click_client WINDOW X Y: a click at client coordinates, below the 20-pixel menu bar.
+click_client() {
+  xdotool mousemove --window "$1" "$2" $((20 + $3)) click 1
+}
+
+# screenshot WINDOW FILE
+screenshot() {
+  local convert=/usr/bin/convert  # the one from ImageMagick, whatever else is on the path
+  [ -x "$convert" ] || convert=convert
+  mkdir -p "$(dirname "$2")"
+  xwd -silent -id "$1" | "$convert" xwd:- "png:$2" || fail "no screenshot"
+  echo "screenshot: $2"
+}
