@@ -157,6 +157,29 @@ TEST_F(Update, AComponentMissingOnTheServerStopsTheInstall) {
     EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.14", "plx.exe"));
 }
 
+TEST_F(Update, ADownloadCutShortIsNeverInstalled) {
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    ScriptedServer server([](ScriptedConnection& connection) {
+        const std::string request = connection.ReadRequest();
+        if (request.find("PLXVersion.txt") != std::string::npos) {
+            connection.Send(OkResponse("1.0.0.15", "Connection: close\r\n"));
+            connection.Close();
+            return;
+        }
+        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(600, 'x'));
+        connection.Close();
+    });
+    PointAt(ToUtf8(server.Url(kFolder)));
+    const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
+    EXPECT_EQ(run.Log(), (Lines{"Build 1.0.0.15 available", "Downloading plx.exe", "Connection Closed Gracefully."}));
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_NE(server.Requests()[1].find("GET /dmdocuments/tkrplxupdate/plx.exe "), std::string::npos);
+    EXPECT_FALSE(fs::exists(Downloads() / "plx.exe"));
+    EXPECT_FALSE(fs::exists(Downloads() / "update.bat"));
+    EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
+    EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.14", "plx.exe"));
+}
+
 TEST_F(Update, ADownloadFolderThatDoesNotExist) {
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
     Publish("PLXVersion.txt", "1.0.0.15");
