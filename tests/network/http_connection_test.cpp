@@ -102,7 +102,8 @@ TEST(HttpConnection, ServerThatClosedAnIdleConnectionGetsANewOne) {
     TNetHTTP http;
     EXPECT_EQ(Fetch(http, server.Url("/one")).body, "a");
     // Lets the server's close arrive, as it would in the minutes between two updates.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(http.Connected());
+    ASSERT_TRUE(http.IOHandler()->InputArrives(5000));
     EXPECT_EQ(Fetch(http, server.Url("/two")).body, "a");
     EXPECT_EQ(server.Connections(), 2);
 }
@@ -142,12 +143,12 @@ TEST(HttpConnection, NotReusedAfterAFailureInsideABody) {
         if (++connection > 1) return ScriptedServer::Always(kOk)(c);
         c.ReadRequest();
         c.Send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n12345");
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
         c.Send("67890");
         if (!c.ReadRequest().empty()) c.Send(kOk);
     });
     TNetHTTP http;
-    http.ReadTimeout = 200;
+    http.ReadTimeout = 300;
     TMemoryStream stream;
     EXPECT_THROW(http.Get(server.Url("/slow"), stream), ENetReadTimeout);
     EXPECT_EQ(Text(stream), "12345") << "only bytes that came";
