@@ -38,7 +38,7 @@ TEdit* PlaceEdit(TComponent& owner, TWinControl* parent, UString name, TRect bou
 
 TPanel* PlacePanel(TComponent& owner, TWinControl* parent, UString name, TRect bounds, int tabOrder) {
     TPanel* panel = Place<TPanel>(owner, parent, std::move(name), bounds);
-    panel->BevelOuter = TBevelCut::Lowered;
+    panel->BevelOuter = TBevelCut::bvLowered;
     panel->SetTabOrder(tabOrder);
     return panel;
 }

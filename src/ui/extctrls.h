@@ -4,12 +4,13 @@
 
 namespace ui {
 
-enum class TBevelCut { None, Lowered, Raised };
+// Named as the framework names them, which also keeps clear of the X headers' None macro.
+enum class TBevelCut { bvNone, bvLowered, bvRaised };
 
 class TPanel : public TWinControl {
 public:
     using TWinControl::TWinControl;
-    TBevelCut BevelOuter = TBevelCut::Raised;
+    TBevelCut BevelOuter = TBevelCut::bvRaised;
 };
 
 // Shows one of the program's pictures, by name.

@@ -9,9 +9,9 @@ namespace {
 
 Fl_Boxtype Bevel(TBevelCut cut) {
     switch (cut) {
-        case TBevelCut::Lowered: return FL_THIN_DOWN_BOX;
-        case TBevelCut::Raised: return FL_THIN_UP_BOX;
-        case TBevelCut::None: break;
+        case TBevelCut::bvLowered: return FL_THIN_DOWN_BOX;
+        case TBevelCut::bvRaised: return FL_THIN_UP_BOX;
+        case TBevelCut::bvNone: break;
     }
     return FL_FLAT_BOX;
 }

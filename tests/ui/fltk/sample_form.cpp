@@ -53,7 +53,7 @@ void SampleForm::MakeControls() {
     memo->SetBounds(10, 70, 150, 100);
     memo->SetTabOrder(0);
     panel = &Make<TPanel>(this, u"Panel");
-    panel->BevelOuter = TBevelCut::Lowered;
+    panel->BevelOuter = TBevelCut::bvLowered;
     panel->SetBounds(170, 10, 120, 60);
     label = &Make<TLabel>(panel, u"Label");
     label->SetText(u"Inside");
