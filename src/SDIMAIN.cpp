@@ -5,6 +5,7 @@
 #include <array>
 
 #include "Reg.h"
+#include "SDIMAIN_components.h"
 #include "VersionInfo.h"
 #include "base/strutils.h"
 #include "platform/computer_name.h"
@@ -39,35 +40,13 @@ void TSDIAppForm::FormCreate() {
     ProbeComponents();
 }
 
-namespace {
-
-// One installed component as the window shows it.
-struct ProbeRow {
-    UStringView installedFile;
-    TLabel* presence;  // null: the row leaves the presence label alone
-    UStringView foundText, missingText;
-    TButton* button;
-    TLabel* versionLabel;
-    UStringView prefix;
-};
-
-}  // namespace
-
 void TSDIAppForm::ProbeComponents() {
-    const ProbeRow rows[] = {
-        {u"C:\\Program Files (x86)\\vorl\\plx\\plx.exe", Label1, u"PLX application is installed",
-         u"PLX not installed", Button1, lblPLXVDate, u"PLX Build: "},
-        {u"C:\\Program Files (x86)\\vorl\\plx\\plxdll.dll", nullptr, {}, {}, Button4, lblPLXdllVDate, u"DLL Build: "},
-        {u"C:\\Program Files (x86)\\vorl\\tkr\\tkr.exe", Label2, u"TKR application is installed",
-         u"TKR not installed", Button2, lblTKRVDate, u"TKR Build: "},
-        {u"C:\\Program Files (x86)\\vorl\\tkr\\dv.exe", Label3, u"DV application is installed", u"DV not installed",
-         Button3, lblDVVDate, u"DV Build: "},
-    };
-    for (const ProbeRow& row : rows) {
-        const bool installed = platform::FileExists(row.installedFile);
-        if (row.presence) row.presence->SetText(installed ? row.foundText : row.missingText);
-        row.button->SetEnabled(installed);
-        if (installed) row.versionLabel->SetText(UString(row.prefix) + ReadVersionInfo(kVersionKeys, row.installedFile));
+    for (const ComponentRow& row : InstalledComponents()) {
+        const UString file = row.InstalledFile();
+        const bool installed = platform::FileExists(file);
+        if (row.presenceLabel) (this->*row.presenceLabel)->SetText(installed ? row.foundText : row.missingText);
+        (this->*row.button)->SetEnabled(installed);
+        if (installed) (this->*row.buildLabel)->SetText(UString(row.buildPrefix) + ReadVersionInfo(kVersionKeys, file));
     }
 }
 

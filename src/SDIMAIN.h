@@ -112,13 +112,13 @@ private:
     void ApplicationException(const Exception& e);
 
 public:
-    // One component the update buttons keep current.
-    struct UpdateRow;
+    // One of the four installed components.
+    struct ComponentRow;
 
 private:
     // The update commands.
     void ConnectUpdateButtons();
-    void UpdateComponent(const UpdateRow& row);
+    void UpdateComponent(const ComponentRow& row);
     // Whether the server publishes another build than the installed one; failed tells a check
     // that could not be made from one that found the builds equal.
     bool IsUpdateAvailable(UStringView installedFile, UStringView versionFile, bool& failed);

@@ -2,6 +2,7 @@
 // the progress bar that follows every transfer.
 #include "SDIMAIN.h"
 
+#include "SDIMAIN_components.h"
 #include "VersionInfo.h"
 #include "base/codepage.h"
 #include "base/strutils.h"
@@ -14,21 +15,7 @@
 
 using namespace ui;
 
-// One component the update buttons keep current.
-struct TSDIAppForm::UpdateRow {
-    TButton* TSDIAppForm::*button;
-    TLabel* TSDIAppForm::*label;
-    UStringView installedFile;
-    UStringView versionFile;
-    UStringView downloadFile;
-    UStringView subFolder;
-    UStringView availableText;
-    UStringView completeText;
-};
-
 namespace {
-
-using Row = TSDIAppForm::UpdateRow;
 
 
 UString MessageOf(const Exception& e) { return e.Message().empty() ? u"Unknown error message" : e.Message(); }
@@ -43,29 +30,20 @@ UString ForCommandScript(UStringView path) {
 }  // namespace
 
 void TSDIAppForm::ConnectUpdateButtons() {
-    static constexpr Row rows[] = {
-        {&TSDIAppForm::Button1, &TSDIAppForm::lblPLXVDate, u"C:\\Program Files (x86)\\vorl\\plx\\plx.exe",
-         u"PLXVersion.txt", u"plx.exe", u"plx", u"PLX Update available", u"PLX Update complete"},
-        {&TSDIAppForm::Button2, &TSDIAppForm::lblTKRVDate, u"C:\\Program Files (x86)\\vorl\\tkr\\tkr.exe",
-         u"TKRVersion.txt", u"tkr.exe", u"tkr", u"TKR Update available", u"TKR Update complete"},
-        {&TSDIAppForm::Button3, &TSDIAppForm::lblDVVDate, u"C:\\Program Files (x86)\\vorl\\tkr\\dv.exe",
-         u"DVVersion.txt", u"dv.exe", u"tkr", u"DV Update available", u"DV Update complete"},
-        {&TSDIAppForm::Button4, &TSDIAppForm::lblPLXdllVDate, u"C:\\Program Files (x86)\\vorl\\plx\\plxdll.dll",
-         u"DLLVersion.txt", u"plxdll.dll", u"plx", u"Reports Update available", u"Reports Update complete"},
-    };
-    for (const Row& row : rows) (this->*row.button)->OnClick = [this, &row] { UpdateComponent(row); };
+    for (const ComponentRow& row : InstalledComponents())
+        (this->*row.button)->OnClick = [this, &row] { UpdateComponent(row); };
 }
 
-void TSDIAppForm::UpdateComponent(const UpdateRow& row) {
+void TSDIAppForm::UpdateComponent(const ComponentRow& row) {
     TButton* button = this->*row.button;
-    TLabel* label = this->*row.label;
+    TLabel* label = this->*row.buildLabel;
     DownloadDir = Edit1->Text();
     NetHTTP1.ProxyParams.ProxyServer = Edit2->Text();
     NetHTTP1.ProxyParams.ProxyPort = StrToInt(Edit3->Text());
     ClearLog();
     button->SetEnabled(false);
     bool failed = false;
-    if (IsUpdateAvailable(row.installedFile, row.versionFile, failed)) {
+    if (IsUpdateAvailable(row.InstalledFile(), row.versionFile, failed)) {
         label->SetBold(true);
         label->SetText(row.availableText);
         DownloadAndInstall(row.downloadFile, row.subFolder);
