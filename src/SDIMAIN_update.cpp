@@ -133,10 +133,7 @@ void TSDIAppForm::GetVersionDate1Click() {
 // keeps the program from painting, the bar is painted at once.
 void TSDIAppForm::NetHTTP1Work(TWorkMode, std::int64_t workCount) {
     const TNetHTTPResponse& response = NetHTTP1.Response;
-    UString encoding = response.TransferEncoding;
-    for (char16_t& c : encoding)
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-    if (encoding.find(u"chunked") != UString::npos || response.ContentLength <= 0) return;
+    if (ContainsIgnoringCase(response.TransferEncoding, u"chunked") || response.ContentLength <= 0) return;
     ProgressBar1->SetPosition(static_cast<std::int32_t>(100 * workCount / response.ContentLength));
     ProgressBar1->Repaint();
 }

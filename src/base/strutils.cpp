@@ -59,3 +59,16 @@ std::int32_t StrToInt(UStringView text) {
     if (const auto value = Parse(text)) return *value;
     throw EConvertError(Format(u"'%s' is not a valid integer value", {text}));
 }
+
+UString LowerAscii(UStringView text) {
+    UString out(text);
+    for (char16_t& c : out)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + (u'a' - u'A'));
+    return out;
+}
+
+bool SameTextIgnoringCase(UStringView a, UStringView b) { return LowerAscii(a) == LowerAscii(b); }
+
+bool ContainsIgnoringCase(UStringView text, UStringView part) {
+    return LowerAscii(text).find(LowerAscii(part)) != UString::npos;
+}

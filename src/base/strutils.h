@@ -10,3 +10,9 @@ UString Trim(UStringView text);
 // "$", "x", "X", "0x" or "0X", up to the end of the text, within 32 bits. Anything else raises
 // EConvertError "'%s' is not a valid integer value".
 std::int32_t StrToInt(UStringView text);
+
+// Names and keywords compare without regard to the case of the letters A to Z, as the system's
+// protocols and file names do.
+UString LowerAscii(UStringView text);
+bool SameTextIgnoringCase(UStringView a, UStringView b);
+bool ContainsIgnoringCase(UStringView text, UStringView part);

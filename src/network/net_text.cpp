@@ -17,15 +17,3 @@ UString FromWireAscii(std::string_view bytes) {
     return out;
 }
 
-UString LowerAscii(UStringView text) {
-    UString out(text);
-    for (char16_t& c : out)
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + (u'a' - u'A'));
-    return out;
-}
-
-bool SameTextIgnoringCase(UStringView a, UStringView b) { return LowerAscii(a) == LowerAscii(b); }
-
-bool ContainsIgnoringCase(UStringView text, UStringView part) {
-    return LowerAscii(text).find(LowerAscii(part)) != UString::npos;
-}

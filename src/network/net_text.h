@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/strutils.h"
 #include "base/ustring.h"
 
 // A character above 127 goes out as "?".
@@ -10,6 +11,3 @@ std::string ToWireAscii(UStringView text);
 // A byte above 127 comes in as U+FFFD.
 UString FromWireAscii(std::string_view bytes);
 
-UString LowerAscii(UStringView text);
-bool SameTextIgnoringCase(UStringView a, UStringView b);
-bool ContainsIgnoringCase(UStringView text, UStringView part);

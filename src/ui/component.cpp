@@ -1,21 +1,10 @@
 #include "ui/component.h"
 
+#include "base/strutils.h"
+
 #include <algorithm>
 
 namespace ui {
-
-namespace {
-
-bool SameName(UStringView a, UStringView b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 TComponent::TComponent(TComponent* owner, UString name) : owner_(owner), name_(std::move(name)) {}
 
@@ -37,7 +26,7 @@ void TComponent::DestroyComponent(TComponent& component) {
 TComponent* TComponent::FindComponent(UStringView name) const {
     if (name.empty()) return nullptr;
     for (const auto& component : components_)
-        if (SameName(component->Name(), name)) return component.get();
+        if (SameTextIgnoringCase(component->Name(), name)) return component.get();
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/strutils.h"
 #include "platform/module.h"
 #include "platform/paths.h"
 #include "platform/posix/spawn.h"
@@ -37,15 +38,7 @@ void LogCall(UStringView verb, UStringView file, UStringView parameters, UString
                                      Escaped(directory) + '\t' + std::to_string(show));
 }
 
-bool EndsWithNoCase(UStringView text, UStringView suffix) {
-    if (text.size() < suffix.size()) return false;
-    for (size_t i = 0; i < suffix.size(); ++i) {
-        char16_t c = text[text.size() - suffix.size() + i];
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-        if (c != suffix[i]) return false;
-    }
-    return true;
-}
+bool EndsWithNoCase(UStringView text, UStringView suffix) { return LowerAscii(text).ends_with(suffix); }
 
 bool IsWebAddress(UStringView file) {
     return file.starts_with(u"http://") || file.starts_with(u"https://") || file.starts_with(u"mailto:");

@@ -13,6 +13,7 @@
 
 #include "base/codepage.h"
 #include "base/exception.h"
+#include "base/strutils.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/posix/spawn.h"
@@ -22,13 +23,6 @@ namespace fs = std::filesystem;
 namespace platform::cmd {
 
 namespace {
-
-UString Lower(UStringView text) {
-    UString out(text);
-    for (char16_t& c : out)
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-    return out;
-}
 
 // "%%" is a literal "%", "%NAME%" the variable's value (nothing when unset), "%0".."%9" the
 // script's arguments, of which there are none.
@@ -135,7 +129,7 @@ std::string Run(const std::vector<UString>& words) {
 std::string RunLine(UStringView line) {
     const std::vector<UString> words = Words(Expand(line));
     if (words.empty()) return {};
-    const UString command = Lower(words[0]);
+    const UString command = LowerAscii(words[0]);
     const std::vector<UString> args(words.begin() + 1, words.end());
     if (command == u"copy") return Copy(args);
     if (command == u"del" || command == u"erase") return Delete(args);
