@@ -72,3 +72,17 @@ bool SameTextIgnoringCase(UStringView a, UStringView b) { return LowerAscii(a) =
 bool ContainsIgnoringCase(UStringView text, UStringView part) {
     return LowerAscii(text).find(LowerAscii(part)) != UString::npos;
 }
+
+std::string EscapeForLine(UStringView text) {
+    std::string out;
+    for (const char c : ToUtf8(text)) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}

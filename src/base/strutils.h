@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "base/ustring.h"
 
@@ -16,3 +17,7 @@ std::int32_t StrToInt(UStringView text);
 UString LowerAscii(UStringView text);
 bool SameTextIgnoringCase(UStringView a, UStringView b);
 bool ContainsIgnoringCase(UStringView text, UStringView part);
+
+// The text as UTF-8 for one line of a log or a listing: backslash, tab, CR and LF become the
+// two-character escapes \\, \t, \r and \n, so that a line always ends where its text does.
+std::string EscapeForLine(UStringView text);

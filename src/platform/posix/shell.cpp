@@ -19,23 +19,9 @@ namespace {
 
 constexpr std::intptr_t kTaken = 42;  // any value above 32 means the call was taken
 
-std::string Escaped(UStringView text) {
-    std::string out;
-    for (const char c : ToUtf8(text)) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 void LogCall(UStringView verb, UStringView file, UStringView parameters, UStringView directory, int show) {
-    AppendPrefixLog("shell.log", Escaped(verb) + '\t' + Escaped(file) + '\t' + Escaped(parameters) + '\t' +
-                                     Escaped(directory) + '\t' + std::to_string(show));
+    AppendPrefixLog("shell.log", EscapeForLine(verb) + '\t' + EscapeForLine(file) + '\t' + EscapeForLine(parameters) + '\t' +
+                                     EscapeForLine(directory) + '\t' + std::to_string(show));
 }
 
 bool EndsWithNoCase(UStringView text, UStringView suffix) { return LowerAscii(text).ends_with(suffix); }

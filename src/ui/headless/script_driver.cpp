@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/strutils.h"
 #include "ui/actions.h"
 #include "ui/application.h"
 #include "ui/comctrls.h"
@@ -13,20 +14,6 @@
 #include "ui/stdctrls.h"
 
 namespace ui {
-
-std::string EscapeForDump(UStringView text) {
-    std::string out;
-    for (const char c : ToUtf8(text)) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 namespace {
 
@@ -51,12 +38,12 @@ std::string ControlLine(const std::string& name, const TControl& c) {
     return "control " + name + " visible=" + (c.Visible() ? "1" : "0") + " enabled=" + (c.Enabled() ? "1" : "0") +
            " bold=" + (c.Font().Bold ? "1" : "0") + " bounds=" + std::to_string(b.Left) + "," +
            std::to_string(b.Top) + "," + std::to_string(b.Width) + "," + std::to_string(b.Height) +
-           " text=" + EscapeForDump(c.Text());
+           " text=" + EscapeForLine(c.Text());
 }
 
 std::string MenuLine(const TMenuItem& item) {
     return "control " + ToUtf8(item.Name()) + " visible=" + (item.Visible() ? "1" : "0") +
-           " enabled=1 bold=0 bounds=0,0,0,0 text=" + EscapeForDump(item.Caption());
+           " enabled=1 bold=0 bounds=0,0,0,0 text=" + EscapeForLine(item.Caption());
 }
 
 }  // namespace
@@ -178,23 +165,23 @@ void ScriptDriver::DumpMain(const TForm& form) {
     }
     for (const auto& component : form.Components()) {
         if (const auto* memo = dynamic_cast<const TMemo*>(component.get()))
-            for (const UString& line : memo->Lines()) out_ << "log " << EscapeForDump(line) << '\n';
+            for (const UString& line : memo->Lines()) out_ << "log " << EscapeForLine(line) << '\n';
     }
     for (const auto& component : form.Components()) {
         if (const auto* bar = dynamic_cast<const TProgressBar*>(component.get()))
             out_ << "progress " << bar->Position() << '\n';
     }
-    out_ << "clipboard " << EscapeForDump(Application().Widgets().ClipboardText()) << '\n';
+    out_ << "clipboard " << EscapeForLine(Application().Widgets().ClipboardText()) << '\n';
 }
 
 void ScriptDriver::AnnounceModal(const TForm& form) {
-    out_ << "modal " << EscapeForDump(form.Text()) << '\n';
+    out_ << "modal " << EscapeForLine(form.Text()) << '\n';
     for (const auto& component : form.Components()) {
         if (const auto* label = dynamic_cast<const TLabel*>(component.get()); label && label->Showing())
-            for (const UString& line : SplitLines(label->Text())) out_ << "modal-text " << EscapeForDump(line) << '\n';
+            for (const UString& line : SplitLines(label->Text())) out_ << "modal-text " << EscapeForLine(line) << '\n';
     }
     for (const TButton* button : VisibleButtons(form))
-        out_ << "modal-button " << EscapeForDump(button->Text()) << '\n';
+        out_ << "modal-button " << EscapeForLine(button->Text()) << '\n';
 }
 
 bool ScriptDriver::AnswerModal(TForm& form, const UString& answer) {
@@ -225,8 +212,8 @@ void ScriptDriver::RunModal(TForm& form) {
 bool ScriptDriver::FileDialog(TFileDialog& dialog) {
     const bool open = dialog.DialogKind() == TFileDialog::Kind::Open;
     const UString accept = open ? u"Open" : u"Save";
-    out_ << "modal " << EscapeForDump(!dialog.Title.empty() ? dialog.Title : open ? u"Open" : u"Save As") << '\n';
-    out_ << "modal-text " << EscapeForDump(dialog.Filter) << '\n';
+    out_ << "modal " << EscapeForLine(!dialog.Title.empty() ? dialog.Title : open ? u"Open" : u"Save As") << '\n';
+    out_ << "modal-text " << EscapeForLine(dialog.Filter) << '\n';
     out_ << "modal-button " << ToUtf8(accept) << "\nmodal-button Cancel\n";
     const UString answer = answer_.value_or(u"close");
     answer_.reset();

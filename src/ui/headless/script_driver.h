@@ -47,7 +47,4 @@ private:
     bool failed_ = false;
 };
 
-// A text for one output line: "\n", "\r", "\t" and "\\" escaped.
-std::string EscapeForDump(UStringView text);
-
 }  // namespace ui

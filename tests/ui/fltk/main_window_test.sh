@@ -38,10 +38,5 @@ wait_for 100 saved || fail "Save wrote no \"DownLoadDir\" into hkcu.reg"
 screenshot "$window" "$artifacts/main_window.png"
 
 # The close box, as a window manager reports it to the program.
-"$wm_close" "$window" || fail "could not ask the window to close"
-wait_for 100 bash -c "! kill -0 $updater_pid 2>/dev/null" || fail "the program did not end after its window closed"
-status=0
-wait "$updater_pid" || status=$?
-updater_pid=''
-[ "$status" = 0 ] || fail "the program ended with status $status"
+close_window "$wm_close" "$window"
 echo "1 passed, 0 failed"

@@ -46,10 +46,5 @@ grep -q $'^runas\tD:\\\\\\\\Downloads\\\\\\\\update.bat\t\t\t1$' "$prefix/shell.
 sleep 0.5
 screenshot "$window" "$artifacts/update_complete.png"
 
-"$wm_close" "$window" || fail "could not ask the window to close"
-wait_for 100 bash -c "! kill -0 $updater_pid 2>/dev/null" || fail "the program did not end after its window closed"
-status=0
-wait "$updater_pid" || status=$?
-updater_pid=''
-[ "$status" = 0 ] || fail "the program ended with status $status"
+close_window "$wm_close" "$window"
 echo "1 passed, 0 failed"

@@ -53,3 +53,14 @@ screenshot() {
   xwd -silent -id "$1" | "$convert" xwd:- "png:$2" || fail "no screenshot"
   echo "screenshot: $2"
 }
+
+# close_window WM_CLOSE WINDOW: the close box, as a window manager reports it to the program,
+# which must then end by itself with status 0.
+close_window() {
+  "$1" "$2" || fail "could not ask the window to close"
+  wait_for 100 bash -c "! kill -0 $updater_pid 2>/dev/null" || fail "the program did not end after its window closed"
+  local status=0
+  wait "$updater_pid" || status=$?
+  updater_pid=''
+  [ "$status" = 0 ] || fail "the program ended with status $status"
+}
