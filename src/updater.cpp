@@ -9,11 +9,9 @@
 
 #include "SDIMAIN.h"
 #include "ui/application.h"
+#include "ui/fltk/fltk_widget_set.h"
 #include "ui/headless/headless_widget_set.h"
 #include "ui/headless/script_driver.h"
-#ifdef VORL_HAVE_FLTK
-#include "ui/fltk/fltk_widget_set.h"
-#endif
 
 namespace {
 
@@ -53,11 +51,6 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--headless") == 0 && std::strcmp(argv[2], "--script") == 0)
         return RunScript(argv[3]);
     if (argc != 1) return Usage();
-#ifdef VORL_HAVE_FLTK
     RunProgram(ui::CreateFltkWidgetSet());
     return 0;
-#else
-    std::fprintf(stderr, "updater: built without a window toolkit; use --headless --script FILE\n");
-    return 2;
-#endif
 }
