@@ -51,6 +51,7 @@ public:
     // From another button description.
     void Assign(const TPersistent& source) override;
     // Onto a button control (a ui::TBitBtn).
+    using TPersistent::AssignTo;
     void AssignTo(ui::TControl& target) const;
 
 private:
@@ -100,6 +101,7 @@ public:
     void Assign(const ui::TControl& source);
     // Onto a label (the caption), an edit box (password look, maximum length) or a drop-down
     // list (choices, select-only).
+    using TPersistent::AssignTo;
     void AssignTo(ui::TControl& target) const;
 
 private:
