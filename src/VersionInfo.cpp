@@ -1,5 +1,7 @@
 #include "VersionInfo.h"
 
+#include <algorithm>
+
 #include "platform/version_info.h"
 
 namespace {
@@ -22,12 +24,16 @@ UString ReadVersionInfo(const std::vector<UString>& keys, UStringView fileName) 
     if (size == 0) return result;
     std::vector<char16_t> block((size + 1) / 2, u'\0');
     platform::GetFileVersionInfo(fileName, size, block.data());
+    const char16_t* const blockEnd = block.data() + block.size();
     for (size_t position = 1; position <= keys.size(); ++position) {
         const void* value = nullptr;
         std::uint32_t length = 0;
         const UString path = UString(kTablePath) + keys[position - 1];
         if (!platform::VerQueryValue(block.data(), path, &value, &length) || length < 2) continue;
-        const UString text = CopyUpToNul(static_cast<const char16_t*>(value), length);
+        // The copy never reaches past the buffer, whatever length the data claims.
+        const auto* text16 = static_cast<const char16_t*>(value);
+        const auto left = static_cast<std::uint32_t>(blockEnd - text16);
+        const UString text = CopyUpToNul(text16, std::min(length, left));
         if (position == 3) result = text;
     }
     return result;

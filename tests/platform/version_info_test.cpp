@@ -448,6 +448,17 @@ TEST_F(HostileBlock, AnEmptyValueIsFoundWithLengthZero) {
         << "the next sibling is still found after it";
 }
 
+TEST_F(HostileBlock, ABinaryStringTableValueCountsTheWholeCharactersOfItsBytes) {
+    const std::size_t node = NodeWithKey(block_, u"FileVersion");
+    Put16(block_, node + 2, 7);
+    Put16(block_, node + 4, 0);
+    const auto found = Query(block_, kFileVersion);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->length, 3u) << "7 bytes hold three whole characters";
+    EXPECT_EQ(found->data, block_.data() + Find16(block_, u"1.0.0.14"));
+    EXPECT_EQ(Query(block_, u"\\VarFileInfo\\Translation")->length, 4u) << "binary elsewhere still counts bytes";
+}
+
 TEST_F(HostileBlock, AKeyThatFillsItsNodeLeavesAnEmptyValueAtItsEnd) {
     constexpr std::uint16_t kRootOnly = 6 + 2 * 16;  // header and "VS_VERSION_INFO", NUL included
     ByteVector root(block_.begin(), block_.begin() + kRootOnly);

@@ -1,6 +1,5 @@
 #include "platform/version_info.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 
@@ -10,8 +9,9 @@
 #include <optional>
 #include <utility>
 
+#include "base/strutils.h"
 #include "platform/paths.h"
-#include "platform/posix/unique_fd.h"
+#include "platform/posix/regular_file.h"
 #include "platform/posix/version_resource.h"
 #include "platform/posix/version_tree.h"
 
@@ -26,9 +26,9 @@ namespace vr = version_resource;
 class MappedFile {
 public:
     static std::optional<MappedFile> Open(const std::filesystem::path& path) {
-        const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        const UniqueFd fd = OpenRegularFile(path);
         struct stat status{};
-        if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0) {
+        if (!fd || ::fstat(fd.get(), &status) != 0 || status.st_size <= 0) {
             return std::nullopt;
         }
         const auto size = static_cast<std::size_t>(status.st_size);
@@ -59,6 +59,22 @@ vr::Bytes VersionData(const MappedFile& file) {
     return data.size() <= std::numeric_limits<std::uint32_t>::max() ? data : vr::Bytes();
 }
 
+// The first name of a path, its empty names skipped.
+UStringView FirstName(UStringView path) {
+    const std::size_t start = path.find_first_not_of(u'\\');
+    if (start == UStringView::npos) return {};
+    const std::size_t end = path.find(u'\\', start);
+    return path.substr(start, end == UStringView::npos ? UStringView::npos : end - start);
+}
+
+// Under StringFileInfo every value is read as text, so its length is told in characters; a value
+// stored as binary counts bytes, of which only whole characters are its text. Elsewhere (the root,
+// VarFileInfo) the length is told in the value's own unit, as stored.
+std::uint32_t ReportedLength(UStringView path, const vr::Value& value) {
+    const bool stringTable = SameTextIgnoringCase(FirstName(path), u"StringFileInfo");
+    return stringTable && !value.text ? value.length / 2 : value.length;
+}
+
 }  // namespace
 
 std::uint32_t GetFileVersionInfoSize(UStringView fileName) {
@@ -85,7 +101,7 @@ bool VerQueryValue(const void* block, UStringView subBlock, const void** value, 
     const auto found = vr::QueryValue({bytes, rootLength}, subBlock);
     if (!found) return false;
     *value = found->data;
-    *length = found->length;
+    *length = ReportedLength(subBlock, *found);
     return true;
 }
 

@@ -18,6 +18,7 @@ struct Node {
     std::uint64_t keyLength;
     std::uint64_t value;
     std::uint16_t valueLength;
+    bool text;
     std::uint64_t children;
 };
 
@@ -42,8 +43,8 @@ std::optional<Node> ReadNode(const Reader& block, std::uint64_t offset, std::uin
     node.keyLength = *keyLength;
     node.value = std::min(Align4(node.key + 2 * (node.keyLength + 1)), node.end);
     node.valueLength = block.U16(offset + 2);
-    const std::uint64_t valueBytes = block.U16(offset + 4) == kTextNode ? 2 * std::uint64_t{node.valueLength}
-                                                                        : node.valueLength;
+    node.text = block.U16(offset + 4) == kTextNode;
+    const std::uint64_t valueBytes = node.text ? 2 * std::uint64_t{node.valueLength} : node.valueLength;
     if (valueBytes > node.end - node.value) return std::nullopt;
     node.children = Align4(node.value + valueBytes);
     return node;
@@ -88,7 +89,7 @@ std::optional<Value> QueryValue(Bytes bytes, UStringView path) {
         start = end + 1;
     }
     if (!node) return std::nullopt;
-    return Value{bytes.data() + node->value, node->valueLength};
+    return Value{bytes.data() + node->value, node->valueLength, node->text};
 }
 
 }  // namespace platform::version_resource

@@ -17,6 +17,7 @@ struct Value {
     const std::byte* data;
     // wValueLength as stored: characters for a text node, bytes for a binary one.
     std::uint32_t length;
+    bool text;
 };
 
 // Finds the value a "\"-separated path leads to, starting from the root node at the start of
