@@ -35,10 +35,11 @@ std::size_t RoundUp(std::size_t size) { return (size + kGranule - 1) / kGranule 
 
 TMemoryStream::~TMemoryStream() { platform::VirtualFree(data_, capacity_); }
 
-void TMemoryStream::Reserve(std::size_t capacity) {
-    capacity = RoundUp(capacity);
+// Failures name the size asked for, not the rounded one, which may not even fit the message's type.
+void TMemoryStream::Reserve(std::size_t wanted) {
+    const std::size_t capacity = RoundUp(wanted);
     void* block = platform::VirtualReAlloc(data_, capacity_, capacity);
-    if (!block) RaiseOutOfMemory(static_cast<std::int64_t>(capacity));
+    if (!block) RaiseOutOfMemory(static_cast<std::int64_t>(wanted));
     data_ = static_cast<std::byte*>(block);
     capacity_ = capacity;
 }

@@ -45,6 +45,18 @@ public:
     ENetHeaderBlockTooLarge() : ENetException(u"Response headers larger than 1048576 bytes.") {}
 };
 
+// A body without an announced length may not grow without end: it would take all memory first.
+class ENetBodyTooLarge : public ENetException {
+public:
+    explicit ENetBodyTooLarge(std::int64_t limit);
+};
+
+// Content-Length headers that disagree leave no way to tell where the body ends.
+class ENetConflictingContentLength : public ENetException {
+public:
+    ENetConflictingContentLength() : ENetException(u"Conflicting Content-Length headers in the response.") {}
+};
+
 class ENetIOHandlerPropInvalid : public ENetException {
 public:
     ENetIOHandlerPropInvalid() : ENetException(u"IOHandler value is not valid") {}

@@ -21,6 +21,10 @@ public:
     TNetProxyConnectionInfo ProxyParams;
     // Milliseconds a redirection's body is waited for before it is left unread.
     int RedirectBodyWait = 5000;
+    // The most a body without an announced length (chunked, or until the server closes) may
+    // bring: it is held in memory, and a server that never stops would take all of it first.
+    std::int64_t MaxBodyWithoutLength = kDefaultMaxBodyWithoutLength;
+    static constexpr std::int64_t kDefaultMaxBodyWithoutLength = std::int64_t{1} << 30;
 
     // The address of the current (or last) request.
     const TNetURI& URL() const { return url_; }

@@ -69,7 +69,7 @@ void TNetCustomHTTP::ReadBody(TStream& stream) {
     } else if (Response.ContentLength > 0) {
         Handler().ReadStream(stream, Response.ContentLength);
     } else if (Response.ContentLength < 0) {
-        Handler().ReadStreamUntilClose(stream);
+        Handler().ReadStreamUntilClose(stream, MaxBodyWithoutLength);
     }
 }
 
@@ -77,7 +77,10 @@ void TNetCustomHTTP::ReadBody(TStream& stream) {
 // the data and the trailers as well as the data.
 void TNetCustomHTTP::ReadChunkedBody(TStream& stream) {
     TWorkSpan span(*this, TWorkMode::wmRead, 0);
+    std::int64_t total = 0;
     for (std::int64_t size = ChunkSize(Handler().ReadLn()); size != 0; size = ChunkSize(Handler().ReadLn())) {
+        if (size > MaxBodyWithoutLength - total) throw ENetBodyTooLarge(MaxBodyWithoutLength);
+        total += size;
         Handler().ReadStream(stream, size);
         if (!Handler().ReadLn().empty()) throw ENetInvalidChunk();  // more data than announced
     }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/strutils.h"
+#include "network/net_exceptions.h"
 #include "network/net_tcp_client.h"
 #include "network/net_text.h"
 
@@ -50,6 +51,9 @@ void TNetHTTPResponse::Clear() {
 }
 
 void TNetHTTPResponse::ProcessHeaders() {
+    const std::vector<UString> lengths = RawHeaders.AllValues(u"Content-Length");
+    for (const UString& length : lengths)
+        if (length != lengths.front()) throw ENetConflictingContentLength();
     ContentLength = Digits<std::int64_t>(RawHeaders.Values(u"Content-Length")).value_or(-1);
     TransferEncoding = RawHeaders.Values(u"Transfer-Encoding");
     Connection = RawHeaders.Values(u"Connection");

@@ -29,7 +29,8 @@ public:
     bool KeepAlive() const;
 
     void Clear();
-    // Takes the named fields from RawHeaders.
+    // Takes the named fields from RawHeaders. Content-Length headers that differ raise
+    // ENetConflictingContentLength.
     void ProcessHeaders();
 
 private:

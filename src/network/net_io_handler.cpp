@@ -20,15 +20,16 @@ void TNetIOHandlerStack::Close() {
     writeBuffer_.clear();
 }
 
+// An idle connection has nothing to say: readable means the peer has closed it, or has sent
+// bytes nobody asked for, which cannot be the answer to the next request and may be followed by
+// more. Either way the next request needs a fresh connection.
 void TNetIOHandlerStack::DiscardStaleInput() {
     head_ = end_ = 0;
     try {
-        if (socket_.Readable(0)) FillInput();
+        if (socket_.Readable(0)) socket_.Close();
     } catch (const ENetSocketError&) {
-        socket_.Close();  // whatever broke it, the next request needs a fresh connection
+        socket_.Close();
     }
-    // Bytes that came before the request was sent cannot be its answer.
-    head_ = end_ = 0;
 }
 
 void TNetIOHandlerStack::Write(std::string_view bytes) {
@@ -89,7 +90,11 @@ std::string TNetIOHandlerStack::ReadLn(std::size_t maxLength) {
         }
         scanned = Available();
         if (scanned > maxLength + 1) throw ENetReadLnMaxLineLengthExceeded();  // too long even with a CR
-        if (FillInput() == 0) throw ENetConnClosedGracefully();
+        if (FillInput() == 0) {
+            // An unfinished line is neither a line nor anything that follows one.
+            head_ = end_ = 0;
+            throw ENetConnClosedGracefully();
+        }
     }
 }
 
@@ -161,13 +166,20 @@ void TNetIOHandlerStack::ReadStream(TStream& stream, std::int64_t count) {
     }
 }
 
-void TNetIOHandlerStack::ReadStreamUntilClose(TStream& stream) {
+void TNetIOHandlerStack::ReadStreamUntilClose(TStream& stream, std::int64_t most) {
     TWorkSpan span(*this, TWorkMode::wmRead, 0);
-    DrainInputInto(stream, std::numeric_limits<std::int64_t>::max());
+    std::int64_t written = static_cast<std::int64_t>(DrainInputInto(stream, most));
     for (;;) {
-        const std::size_t got = ReceiveBlock(stream, kBlockSize);
+        if (written == most) {
+            // Only a close right here keeps the body within the bound.
+            if (Available() > 0 || FillInput() > 0) throw ENetBodyTooLarge(most);
+            return;
+        }
+        const auto block = static_cast<std::size_t>(std::min<std::int64_t>(kBlockSize, most - written));
+        const std::size_t got = ReceiveBlock(stream, block);
+        written += static_cast<std::int64_t>(got);
         if (got > 0) DoWork(TWorkMode::wmRead, static_cast<std::int64_t>(got));
-        if (got < kBlockSize) return;
+        if (got < block) return;
     }
 }
 

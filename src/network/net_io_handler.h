@@ -26,7 +26,7 @@ public:
     void SetReadTimeout(int timeoutMs) { readTimeoutMs_ = timeoutMs; }
 
     // Drops what was received and not consumed, and closes this side if the peer has closed
-    // the connection while it was idle.
+    // the connection or sent anything while it was idle.
     void DiscardStaleInput();
 
     // Collected and sent in one go by FlushWriteBuffer (or when the buffer is full).
@@ -35,13 +35,14 @@ public:
 
     // One line without its line end (LF, or CR LF). A line longer than maxLength raises
     // ENetReadLnMaxLineLengthExceeded; a connection that closes before the line end raises
-    // ENetConnClosedGracefully.
+    // ENetConnClosedGracefully, and the unfinished line is dropped.
     std::string ReadLn(std::size_t maxLength = kMaxLineLength);
     // Exactly count bytes into the stream at its position, which is extended once beforehand.
     // A connection that closes early raises ENetConnClosedGracefully, with the stream cut back to
     // the bytes that came.
     void ReadStream(TStream& stream, std::int64_t count);
-    void ReadStreamUntilClose(TStream& stream);
+    // Until the peer closes; more than most bytes raise ENetBodyTooLarge.
+    void ReadStreamUntilClose(TStream& stream, std::int64_t most);
     // Whether some input arrives within the time.
     bool InputArrives(int timeoutMs);
 

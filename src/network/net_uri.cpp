@@ -8,15 +8,15 @@ namespace {
 
 bool IsControl(char16_t c) { return c < u' ' || c == 0x7F; }
 
-// The query begins at the first "?" before any "#"; the fragment at the first "#", so that a
-// "?" inside a fragment never reaches the server.
+// The query begins at the first "?"; the fragment at the first "#" after it, or at the first "#"
+// when there is no query.
 void SplitOffQueryAndFragment(UString& rest, TNetURI& uri) {
-    const size_t hash = rest.find(u'#');
+    const size_t question = rest.find(u'?');
+    const size_t hash = rest.find(u'#', question == UString::npos ? 0 : question);
     if (hash != UString::npos) {
         uri.Fragment = rest.substr(hash + 1);
         rest.resize(hash);
     }
-    const size_t question = rest.find(u'?');
     if (question != UString::npos) {
         uri.Query = rest.substr(question + 1);
         rest.resize(question);
@@ -63,7 +63,9 @@ TNetURI TNetURI::Parse(UStringView url) {
     TNetURI uri;
     UString rest(url);
     SplitOffQueryAndFragment(rest, uri);
-    std::replace(rest.begin(), rest.end(), u'\\', u'/');
+    // A "#" left here came before the query: what follows it keeps its backslashes.
+    std::replace(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(std::min(rest.find(u'#'), rest.size())),
+                 u'\\', u'/');
     const size_t schemeEnd = rest.find(u"://");
     if (schemeEnd == UString::npos) {  // no authority: all of it is path
         SplitPath(rest, uri);

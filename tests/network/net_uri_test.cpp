@@ -18,7 +18,9 @@ TEST(URI, SplitsAddressesIntoTheirParts) {
         {u"http://host", {u"http", u"", u"", u"host", u"", u"/", u"", u"", u""}},
         {u"http://[::1]:81/x", {u"http", u"", u"", u"::1", u"81", u"/", u"x", u"", u""}},
         {u"http://host\\dir\\file.txt?a\\b", {u"http", u"", u"", u"host", u"", u"/dir/", u"file.txt", u"a\\b", u""}},
-        {u"http://host/a#b?c", {u"http", u"", u"", u"host", u"", u"/", u"a", u"", u"b?c"}},
+        {u"http://host/a#b?c", {u"http", u"", u"", u"host", u"", u"/", u"a#b", u"c", u""}},
+        {u"http://host/a#b?c#d", {u"http", u"", u"", u"host", u"", u"/", u"a#b", u"c", u"d"}},
+        {u"http://host/a#b", {u"http", u"", u"", u"host", u"", u"/", u"a", u"", u"b"}},
         {u"host/file", {u"", u"", u"", u"", u"", u"host/", u"file", u"", u""}},
     };
     for (const Case& c : cases) {

@@ -43,13 +43,14 @@ std::string ScriptedConnection::ReadRequest() {
     return request;
 }
 
-void ScriptedConnection::Send(std::string_view bytes) {
+bool ScriptedConnection::Send(std::string_view bytes) {
     std::span<const std::byte> rest = std::as_bytes(std::span(bytes));
     while (socket_ && !rest.empty()) {
         std::size_t sent = 0;
-        if (platform::Send(socket_.get(), rest, sent) != 0) return;  // the client may have gone
+        if (platform::Send(socket_.get(), rest, sent) != 0) return false;  // the client may have gone
         rest = rest.subspan(sent);
     }
+    return rest.empty();
 }
 
 void ScriptedConnection::Close() {

@@ -20,7 +20,8 @@ public:
     // The next request head, up to and including its empty line; empty when the client has
     // closed the connection (or the server is stopping).
     std::string ReadRequest();
-    void Send(std::string_view bytes);
+    // False when the client has gone before all of it was sent.
+    bool Send(std::string_view bytes);
     // An orderly close, after the request has been read.
     void Close();
     // Closes with the request still unread, which the system answers with a reset.
