@@ -3,15 +3,20 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "base/codepage.h"
 #include "base/exception.h"
 #include "platform/posix/reg_file.h"
 #include "platform/posix/reg_parse.h"
@@ -338,6 +343,7 @@ constexpr std::string_view kHandWritten =
 struct Encoding {
     const char* name;
     std::string (*encode)(std::string_view body);
+    bool ansi = false;  // the older format: text in Windows-1252, so what it cannot hold is lost
 };
 
 const Encoding kEncodings[] = {
@@ -352,7 +358,7 @@ const Encoding kEncodings[] = {
      }},
     {"Utf16Lf",
      [](std::string_view b) { return Utf16File("Windows Registry Editor Version 5.00\n\n" + std::string(b)); }},
-    {"Regedit4", [](std::string_view b) { return "REGEDIT4\n\n" + std::string(b); }},
+    {"Regedit4", [](std::string_view b) { return "REGEDIT4\n\n" + ToAnsi(FromUtf8(b)); }, true},
 };
 
 void PrintTo(const Encoding& encoding, std::ostream* out) { *out << encoding.name; }
@@ -368,7 +374,8 @@ TEST_P(RegistryHandWrittenTest, EveryDataFormReadsBackWithItsTypeAndBytes) {
     };
     const std::vector<Expected> expected = {
         {u"", REG_SZ, Sz(u"default")},
-        {u"Text", REG_SZ, Sz(u"say \"hi\" to C:\\Temp ü€𝄞")},
+        {u"Text", REG_SZ,
+         Sz(GetParam().ansi ? FromAnsi(ToAnsi(u"say \"hi\" to C:\\Temp ü€𝄞")) : UString(u"say \"hi\" to C:\\Temp ü€𝄞"))},
         {u"Twice", REG_SZ, Sz(u"second")},
         {u"Number", REG_DWORD, Bytes({0x2A, 0, 0, 0})},
         {u"Short", REG_DWORD, Bytes({7, 0, 0, 0})},
@@ -434,6 +441,10 @@ const Damage kDamages[] = {
     {"KeyNameTooLong", kHeader + "[HKCU\\" + std::string(256, 'k') + "]\n", 3},
     {"OddUtf16", Utf16File("Windows Registry Editor Version 5.00\r\n\r\n[HKCU\\A]") + "x", 3},
     {"BigEndianUtf16", "\xFE\xFF", 1},
+    {"InvalidUtf8", kHeader + "[HKCU\\A]\n\"a\"=\"Ren\xE9" "e\"\n", 4},
+    {"Utf8Surrogate", kHeader + "[HKCU\\A]\n\"a\"=\"\xED\xA0\x80\"\n", 4},
+    {"NulInAValueName", kHeader + "[HKCU\\A]\n\"a" + std::string(1, '\0') + "b\"=\"x\"\n", 4},
+    {"NulInAKeyName", kHeader + "[HKCU\\A" + std::string(1, '\0') + "B]\n", 3},
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
@@ -476,6 +487,74 @@ TEST_F(RegistryTest, AnOversizedFileIsRefusedBeforeItIsRead) {
     const std::string error = ErrorOf([] { QueryValue(Key(u""), u"x", nullptr, nullptr); });
     EXPECT_EQ(error.rfind("Registry file \"" + HiveFile().string() + "\" is larger than ", 0), 0u) << error;
     EXPECT_EQ(fs::file_size(HiveFile()), std::uintmax_t{65} << 20);
+}
+
+// The older export format is in the ANSI code page; reading it as UTF-8 would turn its accented
+// letters into replacement characters, and the next change would store those for good.
+TEST_F(RegistryTest, AnOlderFormatFileIsReadInTheAnsiCodePageAndKeptByAChange) {
+    WriteWholeFile(HiveFile(), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
+                               "\"DownLoadDir\"=\"S:\\\\Ren\xE9" "e \x80\"\r\n");
+    const KeyPtr key = Create(u"Software\\TallmerePLX\\FilePaths");
+    EXPECT_EQ(Query(*key, u"DownLoadDir").data, Sz(u"S:\\Ren\u00E9e \u20AC"));
+    Set(*key, u"Other", REG_SZ, Sz(u"x"));
+    EXPECT_EQ(Query(*key, u"DownLoadDir").data, Sz(u"S:\\Ren\u00E9e \u20AC"));
+    EXPECT_NE(HiveText().find("\"DownLoadDir\"=\"S:\\\\Ren\u00E9e \u20AC\""), std::string::npos) << HiveText();
+}
+
+// A hive file that is there but cannot be read is no empty registry: every call says so, and why.
+TEST_F(RegistryTest, AFileThatCannotBeReadSaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path&)> arrange;  // false: this machine cannot show the case
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& file) { return fs::create_directory(file); }},
+        {"a FIFO", [](const fs::path& file) { return ::mkfifo(file.c_str(), 0644) == 0; }},
+        {"no permission",
+         [](const fs::path& file) {
+             WriteWholeFile(file, "Windows Registry Editor Version 5.00\n");
+             fs::permissions(file, fs::perms::none);
+             return geteuid() != 0;  // root reads it all the same
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove(HiveFile(), ignored);
+        if (!c.arrange(HiveFile())) continue;
+        const std::string expected = "Registry file \"" + HiveFile().string() + "\" cannot be read: ";
+        KeyPtr key;
+        for (const std::string& error : {ErrorOf([] { QueryValue(Key(u"A"), u"a", nullptr, nullptr); }),
+                                         ErrorOf([&] { CreateKey(nullptr, u"Software\\TallmerePLX", key); }),
+                                         ErrorOf([] { SetValue(Key(u""), u"a", REG_SZ, Sz(u"x")); })}) {
+            EXPECT_EQ(error.substr(0, expected.size()), expected) << error;
+            EXPECT_TRUE(error.ends_with(".")) << error;
+        }
+        fs::permissions(HiveFile(), fs::perms::owner_all, ignored);
+    }
+}
+
+// A writer killed in the middle of a change leaves the old file whole; the temporary file it was
+// writing goes with the next change.
+TEST_F(RegistryTest, AWriterKilledDuringAChangeLeavesNothingBehind) {
+    const KeyPtr key = Create(u"Busy");
+    Set(*key, u"Kept", REG_SZ, Sz(u"kept"));
+    std::srand(7);
+    for (int kill = 0; kill < 20; ++kill) {
+        const pid_t writer = fork();
+        if (writer == 0) {
+            for (int round = 0;; ++round) SetValue(*key, u"Big", REG_BINARY, Filled(2 << 20, round & 0xFF));
+        }
+        ASSERT_GT(writer, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + std::rand() % 40));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        ASSERT_EQ(Query(*key, u"Kept").data, Sz(u"kept")) << "after kill " << kill;
+        Set(*key, u"Count", REG_DWORD, Bytes({static_cast<unsigned>(kill), 0, 0, 0}));
+        EXPECT_EQ(FolderEntries(prefix_.path()), (std::set<std::string>{"hkcu.reg", "hkcu.reg.lock"}))
+            << "after kill " << kill;
+    }
 }
 
 // ---- a file that cannot be written ----

@@ -43,6 +43,7 @@ std::optional<UString> KeyPathProblem(UStringView path) {
             return Format(u"a key name is longer than %d characters", {std::int64_t{kMaxKeyNameLength}});
         }
         if (HasLineBreak(name)) return UString(u"a key name holds a line break");
+        if (name.find(u'\0') != UStringView::npos) return UString(u"a key name holds a NUL character");
         start = end + 1;
     }
     return std::nullopt;
@@ -50,6 +51,8 @@ std::optional<UString> KeyPathProblem(UStringView path) {
 
 std::optional<UString> ValueNameProblem(UStringView name) {
     if (HasLineBreak(name)) return UString(u"a value name holds a line break");
+    // A name ends at its NUL wherever the system passes it.
+    if (name.find(u'\0') != UStringView::npos) return UString(u"a value name holds a NUL character");
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/codepage.h"
 #include "base/format.h"
 #include "platform/posix/reg_format.h"
 
@@ -65,11 +66,64 @@ UString DecodeUtf16(std::span<const std::byte> bytes) {
     return text;
 }
 
+// The length of the UTF-8 sequence at the start of bytes; 0 when it is not a valid one (overlong
+// forms, surrogates and values past U+10FFFF included).
+std::size_t Utf8SequenceLength(std::string_view bytes) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned lead = byte(0);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    return length;
+}
+
+// Text that is not UTF-8 would be read with replacement characters in place of its bytes, and the
+// next change would write those back for good.
+UString DecodeUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text.substr(at));
+        if (length == 0) {
+            const auto line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n')) + 1;
+            throw ParseError(line, u"the text is not valid UTF-8");
+        }
+        at += length;
+    }
+    return FromUtf8(text);
+}
+
+// The first line, blanks and line end left out, as the parser reads it.
+bool FirstLineIsOldHeader(std::string_view text) {
+    std::string_view first = text.substr(0, text.find('\n'));
+    const std::size_t start = first.find_first_not_of(" \t");
+    const std::size_t end = first.find_last_not_of(" \t\r");
+    first = start == std::string_view::npos ? std::string_view() : first.substr(start, end - start + 1);
+    return first.size() == kOldHeader.size() && std::equal(first.begin(), first.end(), kOldHeader.begin());
+}
+
+// The older export format is in the ANSI code page; every other file is UTF-16LE after its
+// byte-order mark, or UTF-8.
 UString Decode(std::span<const std::byte> bytes) {
     if (StartsWithBytes(bytes, {0xFF, 0xFE})) return DecodeUtf16(bytes.subspan(2));
     if (StartsWithBytes(bytes, {0xFE, 0xFF})) throw ParseError(1, u"big-endian UTF-16 is not supported");
     if (StartsWithBytes(bytes, {0xEF, 0xBB, 0xBF})) bytes = bytes.subspan(3);
-    return FromUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return FirstLineIsOldHeader(text) ? FromAnsi(text) : DecodeUtf8(text);
 }
 
 struct Data {

@@ -25,7 +25,8 @@ private:
     std::string what_;
 };
 
-// Takes UTF-16LE with a byte-order mark, or UTF-8 with or without one. Raises ParseError.
+// Takes UTF-16LE with a byte-order mark, the older "REGEDIT4" format in Windows-1252, or UTF-8
+// with or without a byte-order mark. Text that is not valid in its encoding raises ParseError.
 Hive Parse(std::span<const std::byte> bytes);
 
 }  // namespace platform::regfile

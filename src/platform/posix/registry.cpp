@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "base/exception.h"
@@ -21,7 +22,9 @@
 #include "platform/posix/reg_file.h"
 #include "platform/posix/reg_parse.h"
 #include "platform/posix/reg_write.h"
+#include "platform/posix/regular_file.h"
 #include "platform/posix/unique_fd.h"
+#include "platform/system_error.h"
 
 namespace platform::registry {
 
@@ -33,6 +36,11 @@ constexpr const char* kHiveFileName = "hkcu.reg";
 constexpr const char* kLockFileName = "hkcu.reg.lock";
 // Far beyond what the program stores; a bigger file is not ours and is not loaded into memory.
 constexpr std::size_t kMaxHiveFileSize = std::size_t{64} << 20;
+
+// A writer's new file is the hive's name, this, and six characters of mkostemp's choosing: a name
+// nobody else gives a file.
+constexpr std::string_view kTempMark = ".new-";
+constexpr std::string_view kTempSuffix = "XXXXXX";
 
 // A failure of the file system, reported to the caller as ERROR_ACCESS_DENIED.
 struct IoFailure {};
@@ -56,7 +64,7 @@ private:
 class TempFile {
 public:
     explicit TempFile(const fs::path& target)
-        : path_(target.string() + ".XXXXXX"), fd_(::mkostemp(path_.data(), O_CLOEXEC)) {
+        : path_(target.string() + std::string(kTempMark) + std::string(kTempSuffix)), fd_(::mkostemp(path_.data(), O_CLOEXEC)) {
         if (!fd_) throw IoFailure{};
     }
     ~TempFile() {
@@ -92,22 +100,29 @@ void ThrowTooLarge(const fs::path& file) {
                                     {FromUtf8(file.string()), static_cast<std::int64_t>(kMaxHiveFileSize)}));
 }
 
+// A file that is there but cannot be read must not pass for an empty registry: the defaults would
+// apply silently, and the next change would fail for reasons nobody is told.
+[[noreturn]] void ThrowUnreadable(const fs::path& file, int error) {
+    throw ERegistryException(Format(u"Registry file \"%s\" cannot be read: %s",
+                                    {FromUtf8(file.string()), SystemErrorText(error)}));
+}
+
 // The file's bytes, or nothing when there is no file yet.
 std::optional<std::vector<std::byte>> ReadHiveBytes(const fs::path& file) {
-    const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd fd = OpenRegularFile(file);
     if (!fd) {
         if (errno == ENOENT) return std::nullopt;
-        throw IoFailure{};
+        ThrowUnreadable(file, errno);
     }
     struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) throw IoFailure{};
+    if (::fstat(fd.get(), &status) != 0) ThrowUnreadable(file, errno);
     if (static_cast<std::uintmax_t>(status.st_size) > kMaxHiveFileSize) ThrowTooLarge(file);
     std::vector<std::byte> bytes;
     std::byte buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw IoFailure{};
+        if (got < 0) ThrowUnreadable(file, errno);
         if (got == 0) return bytes;
         if (bytes.size() + static_cast<std::size_t>(got) > kMaxHiveFileSize) ThrowTooLarge(file);
         bytes.insert(bytes.end(), buffer, buffer + got);
@@ -126,7 +141,19 @@ regfile::Hive LoadHive(const fs::path& file) {
     }
 }
 
+// The temporary files of writers that died before their rename (killed, or the machine went down).
+// Only a writer holding the lock has a temporary file, so under the lock every one found is dead.
+void RemoveDeadWritersFiles(const fs::path& file) {
+    const std::string prefix = file.filename().string() + std::string(kTempMark);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(file.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + kTempSuffix.size() && name.starts_with(prefix)) ::unlink(entry.path().c_str());
+    }
+}
+
 void StoreHive(const fs::path& file, const regfile::Hive& hive) {
+    RemoveDeadWritersFiles(file);
     TempFile temp(file);
     temp.Write(regfile::Write(hive));
     temp.Replace(file);
