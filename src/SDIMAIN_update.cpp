@@ -3,6 +3,7 @@
 #include "SDIMAIN.h"
 
 #include "SDIMAIN_components.h"
+#include "SDIMAIN_script.h"
 #include "VersionInfo.h"
 #include "base/codepage.h"
 #include "base/strutils.h"
@@ -19,13 +20,6 @@ namespace {
 
 
 UString MessageOf(const Exception& e) { return e.Message().empty() ? u"Unknown error message" : e.Message(); }
-
-// The command processor reads "%" as the start of a variable; doubled, it reaches the copy as is.
-UString ForCommandScript(UStringView path) {
-    UString out;
-    for (const char16_t c : path) out += c == u'%' ? UString(u"%%") : UString(1, c);
-    return out;
-}
 
 }  // namespace
 
@@ -110,8 +104,8 @@ void TSDIAppForm::DownloadAndInstall(UStringView fileName, UStringView subFolder
 }
 
 void TSDIAppForm::WriteCopyScript(UStringView scriptPath, UStringView source, UStringView target) {
-    platform::WriteTextLines(scriptPath, {u"Copy \"" + ForCommandScript(source) + u"\" \"" +
-                                          ForCommandScript(target) + u"\" /Y"});
+    platform::WriteTextLines(scriptPath, {u"Copy \"" + CommandScriptPath(scriptPath, source) + u"\" \"" +
+                                          CommandScriptPath(scriptPath, target) + u"\" /Y"});
 }
 
 void TSDIAppForm::SetUpdateButtonsEnabled(bool enabled) {

@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -8,6 +11,7 @@
 #include "peers/nginx.h"
 #include "peers/peer_process.h"
 #include "peers/scripted_server.h"
+#include "platform/process.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
 
@@ -192,6 +196,131 @@ TEST_F(Update, ADownloadFolderThatDoesNotExist) {
     EXPECT_EQ(log.back(), "Cannot create file \"D:\\\\Missing\\\\plx.exe\". The system cannot find the path specified.");
     EXPECT_FALSE(fs::exists(prefix_.path() / "drive_d/Missing"));
     EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
+}
+
+// Holds the process's file-size limit while it lives; the program ignores the signal the limit
+// would otherwise end it with, as its entry does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        platform::PrepareProcess();
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        const rlimit limit{bytes, old_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
+
+TEST_F(Update, ASaveThatFailsLeavesNoPartialFile) {
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    Publish("PLXVersion.txt", "1.0.0.15");
+    Publish("plx.exe", "MZ" + std::string(200000, 'p'));
+    ScriptRun run;
+    {
+        const FileSizeLimit limit(64 * 1024);
+        run = RunUpdaterScript("click Button1\ndump\n");
+    }
+    const Lines log = run.Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "Saving to file...");
+    EXPECT_EQ(log.back(), "Stream write error. File too large.");
+    EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update available");
+    EXPECT_FALSE(fs::exists(Downloads() / "plx.exe")) << "no partial download";
+    EXPECT_FALSE(fs::exists(Downloads() / "update.bat"));
+    EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.14", "plx.exe"));
+}
+
+// A script is in the ANSI code page: a path it cannot hold would name another file, and the copy
+// would fail while the log said the component was updated.
+TEST_F(Update, ADownloadFolderTheScriptCannotHoldIsRefused) {
+    fs::create_directories(prefix_.Drive('d') / "\u65E5\u672C");
+    UseDownloadFolder("D:\\\\\u65E5\u672C");
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    Publish("PLXVersion.txt", "1.0.0.15");
+    Publish("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
+    const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
+    const Lines log = run.Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "Creating update command...");
+    EXPECT_EQ(log.back(), "Cannot create file \"D:\\\\\u65E5\u672C\\\\update.bat\". The path \"D:\\\\\u65E5\u672C\\\\plx.exe\" "
+                          "holds characters that code page 1252 of the command script cannot represent.");
+    EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update available");
+    EXPECT_FALSE(fs::exists(prefix_.Drive('d') / "\u65E5\u672C/update.bat"));
+    EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log")) << "nothing is run";
+}
+
+// The label keeps the bold an update gave it; only its text changes.
+TEST_F(Update, ALabelOnceBoldStaysBoldWhenNoUpdateIsRequired) {
+    // The file served is the build already installed, so the detached copy changes nothing the
+    // second check reads, whenever it runs; the published text changes between the two checks.
+    const std::string installed = DemoFile("1.0.0.14", "plx.exe");
+    Install("plx/plx.exe", installed);
+    std::atomic<int> versionRequests{0};
+    ScriptedServer server([&](ScriptedConnection& connection) {
+        for (std::string request; !(request = connection.ReadRequest()).empty();) {
+            if (request.find("plx.exe ") != std::string::npos) {
+                connection.Send(OkResponse(installed));
+            } else {
+                connection.Send(OkResponse(++versionRequests == 1 ? "1.0.0.15" : "1.0.0.14"));
+            }
+        }
+    });
+    PointAt(ToUtf8(server.Url(kFolder)));
+    const ScriptRun run = RunUpdaterScript("click Button1\ndump\nclick Button1\ndump\n");
+    ASSERT_NE(run.output.find(" text=PLX Update complete\n"), std::string::npos)
+        << "the first check found an update: " << run.output;
+    EXPECT_EQ(run.Log(), Lines{"Build 1.0.0.14 available"});
+    EXPECT_EQ(run.Field("lblPLXVDate", "text"), "No update required");
+    EXPECT_EQ(run.Field("lblPLXVDate", "bold"), "1");
+    WaitForScript();
+}
+
+// Blanks around the installed build string are no difference; and a version file announced with
+// Content-Length 0 moves no bar (nothing to divide by).
+TEST_F(Update, AnInstalledBuildWithBlanksAndAnEmptyAnnouncedFile) {
+    InstallFixture("plx/plx.exe", "trailing_blank.dll");  // "1.0.0.15 "
+    Publish("PLXVersion.txt", " 1.0.0.15\r\n");
+    ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
+    EXPECT_EQ(run.Log(), Lines{"Build 1.0.0.15 available"});
+    EXPECT_EQ(run.Field("lblPLXVDate", "text"), "No update required");
+
+    InstallFixture("tkr/dv.exe", "no_resources.dll");
+    ScriptedServer empty(ScriptedServer::Always("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"));
+    PointAt(ToUtf8(empty.Url(kFolder)));
+    run = RunUpdaterScript("click Button3\ndump\n");
+    EXPECT_EQ(run.Log(), Lines{"Build  available"});
+    EXPECT_EQ(run.Field("lblDVVDate", "text"), "No update required");
+    EXPECT_EQ(run.output.substr(run.output.rfind("progress")), "progress 0\nclipboard \n");
+
+    // No transfer of length 0 fires an event, so the rule is asked directly.
+    int position = -1;
+    RunUpdaterScript("", {[&](TSDIAppForm& form) {
+                              form.ProgressBar1->SetPosition(7);
+                              form.NetHTTP1.Response.ContentLength = 0;
+                              form.NetHTTP1.OnWork(form.NetHTTP1, TWorkMode::wmRead, 500);
+                              position = form.ProgressBar1->Position();
+                          },
+                          nullptr});
+    EXPECT_EQ(position, 7) << "a length of 0 leaves the bar alone";
+}
+
+// An update button hands its proxy fields to the client, and "Check for Update" goes the same way
+// afterwards.
+TEST_F(Update, CheckForUpdateGoesThroughTheProxyTheLastUpdateButtonSet) {
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    ScriptedServer proxy(ScriptedServer::Always(OkResponse("1.0.0.14")));
+    const std::string port = std::to_string(proxy.Port());
+    const ScriptRun run = RunUpdaterScript("type Edit2 127.0.0.1\ntype Edit3 " + port +
+                                           "\nclick Button1\nclick GetVersionDate1\ndump\n");
+    EXPECT_EQ(run.Log(), (Lines{"This Build: 1.0.0.14", "Server Build: 1.0.0.14", "Version is up to date"}));
+    const auto requests = proxy.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(requests[0].starts_with("GET " + server_.Url(kFolder + "PLXVersion.txt") + " HTTP/1.1\r\n")) << requests[0];
+    EXPECT_TRUE(requests[1].starts_with("GET " + server_.Url(kFolder + "vUpdateVersion.txt") + " HTTP/1.1\r\n"))
+        << requests[1];
 }
 
 TEST_F(Update, APercentInTheDownloadFolderReachesTheCopyUnchanged) {

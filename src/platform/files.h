@@ -17,7 +17,8 @@ bool FileExists(UStringView path);
 bool DeleteFile(UStringView path);
 
 // Creates the file or replaces its content. Raises EFCreateError
-// "Cannot create file "%s". %s" with the path and the system's error text.
+// "Cannot create file "%s". %s" with the file's full path and the system's error text; a write
+// that fails (EWriteError "Stream write error. %s") removes the file.
 void WriteFileBytes(UStringView path, std::span<const std::byte> bytes);
 
 // Receives the pieces of a file being written, in order.

@@ -15,4 +15,10 @@ std::filesystem::path Prefix();
 // a path that is already absolute here ("/...") is taken as it is. Backslashes separate.
 std::filesystem::path MapPath(UStringView windowsPath);
 
+// The full path of a Windows path, as messages name a file: a path from a drive's root or a
+// share stays as written; "\a" gains the current drive, C:; a relative path is put after the
+// current folder, as "X:\..." when that folder lies on one of the prefix's drives, else as this
+// machine names it.
+UString FullPathName(UStringView windowsPath);
+
 }  // namespace platform

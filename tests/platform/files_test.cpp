@@ -1,10 +1,17 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <span>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "base/exception.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "support/temp_prefix.h"
 
 namespace fs = std::filesystem;
@@ -103,6 +110,62 @@ TEST_F(Files, FailuresNameThePathAndTheReason) {
     } catch (const EFOpenError& e) {
         EXPECT_EQ(e.Message(), u"Cannot open file \"D:\\absent.txt\". The system cannot find the file specified.");
     }
+}
+
+// Messages name a file by its full path, whatever the path the program was given.
+TEST_F(Files, FullPathNamesAsMessagesGiveThem) {
+    const fs::path work = prefix_.Drive('d') / "work";
+    fs::create_directories(work);
+    const fs::path old = fs::current_path();
+    struct Case {
+        fs::path folder;  // the current folder
+        UString in;
+        UString out;
+    };
+    const Case cases[] = {
+        {work, u"dl\\plx.exe", u"D:\\work\\dl\\plx.exe"},
+        {prefix_.Drive('d'), u"plx.exe", u"D:\\plx.exe"},
+        {work, u"D:\\dl\\\\plx.exe", u"D:\\dl\\\\plx.exe"},
+        {work, u"\\dl\\plx.exe", u"C:\\dl\\plx.exe"},
+        {work, u"\\\\server\\share\\plx.exe", u"\\\\server\\share\\plx.exe"},
+        {old, u"dl\\plx.exe", FromUtf8(old.string()) + u"\\dl\\plx.exe"},
+    };
+    for (const Case& c : cases) {
+        fs::current_path(c.folder);
+        EXPECT_EQ(platform::FullPathName(c.in), c.out) << ToUtf8(c.in) << " in " << c.folder;
+    }
+    fs::current_path(work);
+    try {
+        platform::WriteFileBytes(u"missing\\plx.exe", {});
+        ADD_FAILURE() << "wrote into a missing folder";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), u"Cannot create file \"D:\\work\\missing\\plx.exe\". The system cannot find the path specified.");
+    }
+    fs::current_path(old);
+}
+
+// A write that fails part of the way (a full disk, a size limit) leaves no file that looks whole.
+TEST_F(Files, AWriteThatFailsRemovesTheFile) {
+    prefix_.Drive('d');
+    WriteWholeFile(prefix_.path() / "drive_d/plx.exe", "an old build");
+    const std::string body(200000, 'n');
+    const pid_t child = ::fork();
+    if (child == 0) {
+        platform::PrepareProcess();
+        const rlimit limit{64 * 1024, 64 * 1024};
+        int code = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? 3 : 4;
+        try {
+            platform::WriteFileBytes(u"D:\\plx.exe", std::as_bytes(std::span(body)));
+        } catch (const EWriteError& e) {
+            code = e.Message() == u"Stream write error. File too large." ? 0 : 5;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no failure, 5: another message";
+    EXPECT_FALSE(fs::exists(prefix_.path() / "drive_d/plx.exe"));
 }
 
 }  // namespace

@@ -74,4 +74,35 @@ TEST_F(Shell, EveryCallIsLoggedWithoutWaiting) {
     EXPECT_NE(trace.find("Cannot open file"), std::string::npos) << trace;
 }
 
+// The target changes only in the rename that ends a copy, so whoever reads it while two copies
+// of one component overlap sees one whole build, and neither copy fails for the other's sake.
+TEST_F(Shell, OverlappingCopiesToOneTargetNeverShowHalfAFile) {
+    constexpr std::size_t kSize = 4 << 20;
+    const fs::path target = prefix_.Drive('c') / "vorl/plx.exe";
+    WriteWholeFile(prefix_.Drive('d') / "b/plx.exe", std::string(kSize, 'b'));
+    WriteWholeFile(prefix_.Drive('d') / "c/plx.exe", std::string(kSize, 'c'));
+    platform::WriteTextLines(u"D:\\b\\update.bat", {u"Copy \"D:\\b\\plx.exe\" \"C:\\vorl\\plx.exe\" /Y"});
+    platform::WriteTextLines(u"D:\\c\\update.bat", {u"Copy \"D:\\c\\plx.exe\" \"C:\\vorl\\plx.exe\" /Y"});
+    const auto whole = [](const std::string& seen) {
+        return seen.size() == kSize && seen.find_first_not_of(seen.front()) == std::string::npos;
+    };
+    for (int trial = 0; trial < 10; ++trial) {
+        WriteWholeFile(target, std::string(kSize, 'a'));
+        fs::remove(prefix_.path() / "cmd.log");
+        platform::ShellExecute(0, u"runas", u"D:\\b\\update.bat", u"", u"", platform::SW_SHOWNORMAL);
+        platform::ShellExecute(0, u"runas", u"D:\\c\\update.bat", u"", u"", platform::SW_SHOWNORMAL);
+        std::string trace;
+        for (int i = 0; i < 1000; ++i) {
+            const std::string seen = ReadWholeFile(target);
+            ASSERT_TRUE(whole(seen)) << "trial " << trial << ": " << seen.size() << " bytes";
+            trace = ReadWholeFile(prefix_.path() / "cmd.log");
+            if (trace.find("done\tD:\\b") != std::string::npos && trace.find("done\tD:\\c") != std::string::npos) break;
+        }
+        EXPECT_EQ(trace.find("Access is denied."), std::string::npos) << trace;
+        EXPECT_TRUE(whole(ReadWholeFile(target))) << "trial " << trial;
+        const auto left = std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator());
+        EXPECT_EQ(left, 1) << "no temporary file stays beside the target";
+    }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/exception.h"
 #include "base/format.h"
 #include "platform/paths.h"
+#include "platform/posix/regular_file.h"
 #include "platform/posix/unique_fd.h"
 #include "platform/system_error.h"
 
@@ -63,12 +64,19 @@ void WriteFileFrom(UStringView path, const std::function<void(const FilePieceWri
     UniqueFd fd(::open(mapped.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!fd) {
         const int error = errno;
-        throw EFCreateError(Format(u"Cannot create file \"%s\". %s", {path, ErrorText(error, mapped)}));
+        throw EFCreateError(Format(u"Cannot create file \"%s\". %s", {FullPathName(path), ErrorText(error, mapped)}));
     }
-    fill([&](std::span<const std::byte> piece) {
-        if (!WriteAll(fd.get(), piece)) throw EWriteError(Format(u"Stream write error. %s", {ErrorText(errno, mapped)}));
-    });
-    if (::close(fd.Release()) != 0) throw EWriteError(Format(u"Stream write error. %s", {ErrorText(errno, mapped)}));
+    // A file that could not be written whole (disk full, a size limit) is no file at all.
+    try {
+        fill([&](std::span<const std::byte> piece) {
+            if (!WriteAll(fd.get(), piece)) throw EWriteError(Format(u"Stream write error. %s", {ErrorText(errno, mapped)}));
+        });
+        if (::close(fd.Release()) != 0) throw EWriteError(Format(u"Stream write error. %s", {ErrorText(errno, mapped)}));
+    } catch (...) {
+        fd.Reset();
+        ::unlink(mapped.c_str());
+        throw;
+    }
 }
 
 void WriteTextLines(UStringView path, const std::vector<UString>& lines) {
@@ -79,12 +87,7 @@ void WriteTextLines(UStringView path, const std::vector<UString>& lines) {
 
 std::vector<std::byte> ReadFileBytes(UStringView path) {
     const fs::path mapped = MapPath(path);
-    UniqueFd fd(::open(mapped.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (fd && ::fstat(fd.get(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        fd.Reset();
-        errno = EACCES;
-    }
+    const UniqueFd fd = OpenRegularFile(mapped);
     const auto fail = [&] {
         const int error = errno;
         return EFOpenError(Format(u"Cannot open file \"%s\". %s", {path, ErrorText(error, mapped)}));

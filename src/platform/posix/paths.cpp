@@ -61,4 +61,32 @@ fs::path MapPath(UStringView windowsPath) {
     return out;
 }
 
+namespace {
+
+// The current folder as the program sees it.
+UString CurrentFolder() {
+    std::error_code error;
+    const fs::path current = fs::current_path(error);
+    if (error) return u".";
+    const fs::path prefix = fs::weakly_canonical(Prefix(), error);
+    const fs::path inside = error ? fs::path() : current.lexically_relative(prefix);
+    const std::string first = inside.empty() ? std::string() : inside.begin()->string();
+    if (first.size() != 7 || !first.starts_with("drive_")) return FromUtf8(current.string());
+    UString folder{static_cast<char16_t>(first[6] & ~0x20), u':'};
+    for (auto name = std::next(inside.begin()); name != inside.end(); ++name) folder += u"\\" + FromUtf8(name->string());
+    return folder.size() == 2 ? folder + u"\\" : folder;
+}
+
+}  // namespace
+
+UString FullPathName(UStringView windowsPath) {
+    const bool fromDriveRoot = windowsPath.size() >= 3 && IsDriveLetter(windowsPath[0]) && windowsPath[1] == u':' &&
+                               (windowsPath[2] == u'\\' || windowsPath[2] == u'/');
+    if (fromDriveRoot || windowsPath.starts_with(u"\\\\") || windowsPath.starts_with(u"/")) return UString(windowsPath);
+    if (windowsPath.starts_with(u"\\")) return u"C:" + UString(windowsPath);
+    UString folder = CurrentFolder();
+    if (!folder.ends_with(u'\\')) folder += u'\\';
+    return folder + UString(windowsPath);
+}
+
 }  // namespace platform

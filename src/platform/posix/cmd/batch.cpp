@@ -1,10 +1,13 @@
 #include "platform/posix/cmd/batch.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <span>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,6 +20,8 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/posix/spawn.h"
+#include "platform/posix/unique_fd.h"
+#include "platform/system_error.h"
 
 namespace fs = std::filesystem;
 
@@ -71,6 +76,45 @@ std::vector<UString> Words(UStringView line) {
 
 std::string Describe(const Exception& e) { return e.what(); }
 
+// A temporary file of its own beside the target, removed again unless it is renamed away: two
+// copies to one target at once never write into the same file.
+class CopyTemporary {
+public:
+    explicit CopyTemporary(const fs::path& target) : path_(target.string() + ".vorlcmd-XXXXXX") {
+        std::string name = path_.string();
+        fd_.Reset(::mkostemp(name.data(), O_CLOEXEC));
+        path_ = name;
+    }
+    ~CopyTemporary() {
+        if (!renamed_) ::unlink(path_.c_str());
+    }
+    CopyTemporary(const CopyTemporary&) = delete;
+    CopyTemporary& operator=(const CopyTemporary&) = delete;
+
+    // The system's text for why it failed; empty on success.
+    std::string Fill(std::span<const std::byte> bytes, mode_t mode) {
+        if (!fd_) return ToUtf8(SystemErrorText(errno, false));
+        for (auto rest = bytes; !rest.empty();) {
+            const ssize_t n = ::write(fd_.get(), rest.data(), rest.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return ToUtf8(SystemErrorText(n < 0 ? errno : ENOSPC, false));
+            rest = rest.subspan(static_cast<std::size_t>(n));
+        }
+        if (::fchmod(fd_.get(), mode) != 0 || ::close(fd_.Release()) != 0) return ToUtf8(SystemErrorText(errno, false));
+        return {};
+    }
+    // The one moment the target changes.
+    bool RenameOnto(const fs::path& target) {
+        renamed_ = ::rename(path_.c_str(), target.c_str()) == 0;
+        return renamed_;
+    }
+
+private:
+    fs::path path_;
+    UniqueFd fd_;
+    bool renamed_ = false;
+};
+
 // Replaces the target through a temporary file beside it, so that nobody ever starts half a
 // program.
 std::string Copy(const std::vector<UString>& args) {
@@ -85,15 +129,9 @@ std::string Copy(const std::vector<UString>& args) {
         const std::vector<std::byte> bytes = ReadFileBytes(paths[0]);
         struct stat info {};
         const mode_t mode = ::stat(MapPath(paths[0]).c_str(), &info) == 0 ? (info.st_mode & 0777) : 0644;
-        const fs::path temporary = target.string() + ".vorlcmd-copy";
-        WriteFileBytes(FromUtf8(temporary.string()), bytes);
-        ::chmod(temporary.c_str(), mode);
-        fs::rename(temporary, target, error);
-        if (error) {
-            fs::remove(temporary, error);
-            return "Access is denied.";
-        }
-        return "ok";
+        CopyTemporary temporary(target);
+        if (const std::string failure = temporary.Fill(bytes, mode); !failure.empty()) return failure;
+        return temporary.RenameOnto(target) ? "ok" : "Access is denied.";
     } catch (const Exception& e) {
         return Describe(e);
     }
@@ -126,8 +164,7 @@ std::string Run(const std::vector<UString>& words) {
     return "exit " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 255);
 }
 
-std::string RunLine(UStringView line) {
-    const std::vector<UString> words = Words(Expand(line));
+std::string RunLine(const std::vector<UString>& words) {
     if (words.empty()) return {};
     const UString command = LowerAscii(words[0]);
     const std::vector<UString> args(words.begin() + 1, words.end());
@@ -140,6 +177,19 @@ std::string RunLine(UStringView line) {
 
 }  // namespace
 
+std::vector<ScriptLine> ReadScript(std::string_view bytes) {
+    std::vector<ScriptLine> script;
+    std::istringstream lines{std::string(bytes)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        UString text = FromAnsi(line);
+        std::vector<UString> words = Words(Expand(text));
+        script.push_back({std::move(text), std::move(words)});
+    }
+    return script;
+}
+
 bool RunScript(UStringView scriptPath, const Trace& trace) {
     std::string bytes;
     try {
@@ -149,12 +199,9 @@ bool RunScript(UStringView scriptPath, const Trace& trace) {
         trace("script\t" + ToUtf8(scriptPath) + '\t' + e.what());
         return false;
     }
-    std::istringstream lines(bytes);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string outcome = RunLine(FromAnsi(line));
-        if (!outcome.empty()) trace(ToUtf8(FromAnsi(line)) + '\t' + outcome);
+    for (const ScriptLine& line : ReadScript(bytes)) {
+        const std::string outcome = RunLine(line.words);
+        if (!outcome.empty()) trace(ToUtf8(line.text) + '\t' + outcome);
     }
     return true;
 }

@@ -5,8 +5,10 @@
 
 #include "platform/posix/cmd/batch.h"
 #include "platform/posix/prefix_log.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv) {
+    platform::PrepareProcess();
     if (argc != 2) return 2;
     const auto trace = [](const std::string& line) { platform::AppendPrefixLog("cmd.log", line); };
     const bool ran = platform::cmd::RunScript(FromUtf8(argv[1]), trace);
