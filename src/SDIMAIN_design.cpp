@@ -73,6 +73,7 @@ void TSDIAppForm::CreateControls() {
     ProgressBar1 = Place<TProgressBar>(*this, this, u"ProgressBar1", {16, 280, 395, 17});
     Memo1 = Place<TMemo>(*this, this, u"Memo1", {16, 312, 395, 217});
     Memo1->SetTabOrder(4);
+    Memo1->SetLines({u""});  // as designed; start-up clears it
     StatusBar = Place<TStatusBar>(*this, this, u"StatusBar", {0, 561 - 19, 429, 19});
     SetActiveControl(Edit1);
 }

@@ -27,7 +27,7 @@ TEST_F(MainWindowDialog, MessageDialogSurvivesAFailedStartUp) {
                    "Windows Registry Editor Version 5.00\r\n\r\n"
                    "[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"DownLoadDir\"=dword:00000001\r\n");
     auto& form = app_.CreateForm<TSDIAppForm>();
-    EXPECT_EQ(form.Memo1->Lines(), std::vector<UString>{u"Invalid data type for 'DownLoadDir'"});
+    EXPECT_EQ(form.Memo1->Lines(), (std::vector<UString>{u"", u"Invalid data type for 'DownLoadDir'"}));
     EXPECT_NE(form.MessageDialog, nullptr);
 }
 

@@ -101,7 +101,8 @@ TEST_F(MainWindow, ARegistryValueOfTheWrongTypeLeavesTheDesignedWindow) {
     Install("plx/plx.exe", "au_english.dll");
     WriteHive("[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"DownLoadDir\"=dword:00000001\r\n");
     const ScriptRun run = RunUpdaterScript("dump\n");
-    EXPECT_EQ(run.Log(), std::vector<std::string>{"Invalid data type for 'DownLoadDir'"});
+    EXPECT_EQ(run.Log(), (std::vector<std::string>{"", "Invalid data type for 'DownLoadDir'"}))
+        << "the log's one designed empty line stays: start-up failed before it clears the log";
     EXPECT_EQ(run.Field("Edit1", "text"), "Edit1");
     EXPECT_EQ(run.Field("Edit2", "text"), "proxy");
     EXPECT_EQ(run.Field("Edit3", "text"), "9090");
@@ -117,6 +118,13 @@ TEST_F(MainWindow, FileShortcutsAndExit) {
               "modal Open\nmodal-text All Files (*.*)|*.*\nmodal-button Open\nmodal-button Cancel\n"
               "modal Save As\nmodal-text All Files (*.*)|*.*\nmodal-button Save\nmodal-button Cancel\n")
         << "Ctrl+N does nothing, the dialogs' answers are ignored, nothing runs after Exit";
+}
+
+// Actions belong to their action list; invoke reaches them as it reaches hidden menu items.
+TEST_F(MainWindow, InvokeReachesActions) {
+    const ScriptRun run = RunUpdaterScript("answer Cancel\ninvoke FileSaveAs1\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "modal Save As\nmodal-text All Files (*.*)|*.*\nmodal-button Save\nmodal-button Cancel\n");
 }
 
 TEST_F(MainWindow, ClipboardKeysWorkOnTheFocusedBox) {

@@ -95,8 +95,17 @@ void ScriptDriver::Click(TForm& form, const UString& name) {
     Fail("click " + ToUtf8(name) + ": no such button or menu item");
 }
 
+// Actions belong to their action list, not to the form: the name is looked for among everything
+// the form owns, at any depth.
+static TComponent* FindOwned(const TComponent& owner, UStringView name) {
+    if (TComponent* found = owner.FindComponent(name)) return found;
+    for (const auto& component : owner.Components())
+        if (TComponent* found = FindOwned(*component, name)) return found;
+    return nullptr;
+}
+
 void ScriptDriver::Invoke(TForm& form, const UString& name) {
-    TComponent* target = form.FindComponent(name);
+    TComponent* target = FindOwned(form, name);
     if (auto* button = dynamic_cast<TButton*>(target)) {
         if (button->OnClick) Dispatch(button->OnClick);
     } else if (auto* item = dynamic_cast<TMenuItem*>(target)) {
