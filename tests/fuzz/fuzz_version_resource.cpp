@@ -1,9 +1,17 @@
-// Any bytes as a file image: the PE and ELF readers must find version data or nothing, and the
-// paths callers ask for must walk the found block without reading outside it.
+// Any bytes as a file image: the PE and ELF readers must find version data or nothing, the paths
+// callers ask for must walk the found block without reading outside it, and the build string the
+// program reads from such a file, through the file as it does, never reaches past the data.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "VersionInfo.h"
 
 #include "platform/posix/version_resource.h"
 #include "platform/version_info.h"
@@ -18,16 +26,41 @@ UString LongPath() {
     return path + u"\\FileVersion";
 }
 
-void Touch(const void* value, std::uint32_t length) {
-    // Reading every byte lets AddressSanitizer check the value lies inside the block. The length
-    // counts bytes or characters depending on the node, so bytes are the safe lower bound.
+// Reading every byte lets AddressSanitizer check the value lies inside the block. Under
+// StringFileInfo the length counts characters, elsewhere the value's own unit, of which bytes are
+// the lower bound.
+void Touch(const void* value, std::uint32_t length, bool characters) {
     const auto* bytes = static_cast<const volatile std::byte*>(value);
-    for (std::uint32_t i = 0; i < length; ++i) static_cast<void>(bytes[i]);
+    const std::uint64_t size = characters ? 2 * std::uint64_t{length} : length;
+    for (std::uint64_t i = 0; i < size; ++i) static_cast<void>(bytes[i]);
+}
+
+bool UnderStringFileInfo(UStringView path) { return path.find(u"ringFileInfo") != UStringView::npos; }
+
+// One file, rewritten for each input, that ReadVersionInfo reads as it reads a component.
+const UString& ImageFile() {
+    static const UString path = [] {
+        std::string folder = (std::filesystem::temp_directory_path() / "vorl-fuzz-XXXXXX").string();
+        if (!::mkdtemp(folder.data())) std::abort();
+        return FromUtf8(folder + "/component.exe");
+    }();
+    return path;
+}
+
+void ReadThroughTheFile(const std::uint8_t* data, std::size_t size) {
+    {
+        std::ofstream file(ToUtf8(ImageFile()), std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        if (!file) std::abort();
+    }
+    const UString build = ReadVersionInfo(kVersionKeys, ImageFile());
+    if (build.size() > size / 2) std::abort();  // the text comes from the file's bytes
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ReadThroughTheFile(data, size);
     const vr::Bytes found = vr::FindVersionData({reinterpret_cast<const std::byte*>(data), size});
     if (found.empty()) return 0;
     // Exactly as large as GetFileVersionInfo's copy would be, so that a read past it is reported.
@@ -44,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const UStringView path : paths) {
         const void* value = nullptr;
         std::uint32_t length = 0;
-        if (platform::VerQueryValue(block.data(), path, &value, &length)) Touch(value, length);
+        if (platform::VerQueryValue(block.data(), path, &value, &length))
+            Touch(value, length, UnderStringFileInfo(path));
     }
     return 0;
 }
