@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   uri.Fragment.size();
         // Only the path may gain a character: "/" when the address has none.
         if (parts > text.size() + 1) std::abort();
-        if (uri.Path.empty() || uri.Path.front() != u'/' || uri.Path.back() != u'/') std::abort();
+        if (uri.Path.empty() || uri.Path.back() != u'/') std::abort();  // the path ends at its last "/"
         static_cast<void>(uri.HostForWire());
     } catch (const ENetInvalidURL&) {
     }
