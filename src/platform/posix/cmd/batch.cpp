@@ -7,10 +7,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <span>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <vector>
 
