@@ -37,11 +37,22 @@ void Touch(const void* value, std::uint32_t length, bool characters) {
 
 bool UnderStringFileInfo(UStringView path) { return path.find(u"ringFileInfo") != UStringView::npos; }
 
-// One file, rewritten for each input, that ReadVersionInfo reads as it reads a component.
+// One file, rewritten for each input, that ReadVersionInfo reads as it reads a component. Its
+// folder goes when the fuzzer exits.
+std::string& ImageFolder() {
+    static std::string folder;
+    return folder;
+}
+
 const UString& ImageFile() {
     static const UString path = [] {
-        std::string folder = (std::filesystem::temp_directory_path() / "vorl-fuzz-XXXXXX").string();
+        std::string& folder = ImageFolder();
+        folder = (std::filesystem::temp_directory_path() / "vorl-fuzz-XXXXXX").string();
         if (!::mkdtemp(folder.data())) std::abort();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ImageFolder(), ignored);
+        });
         return FromUtf8(folder + "/component.exe");
     }();
     return path;
