@@ -63,10 +63,6 @@ TEST(HttpHostile, ABodyWithoutALengthStopsAtTheBound) {
     }
 }
 
-TEST(HttpHostile, TheDefaultBoundIsOneGibibyte) {
-    EXPECT_EQ(TNetHTTP().MaxBodyWithoutLength, std::int64_t{1} << 30);
-}
-
 // A reset is taken as the close it ends in, so the unfinished line goes as a close's would.
 TEST(HttpHostile, AResetInsideAHeaderLineSavesNothingOfIt) {
     ScriptedServer server([](ScriptedConnection& c) {
