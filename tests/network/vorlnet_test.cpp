@@ -2,6 +2,7 @@
 // updater's failure message otherwise, a progress line only on a terminal.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,8 +31,8 @@ struct RunResult {
 class Vorlnet : public ::testing::Test {
 protected:
     // Runs vorlnet with its output in files; with a terminal, standard error is a pseudo-terminal
-    // whose text is returned as err.
-    RunResult Start(std::vector<std::string> args, bool terminal = false) {
+    // whose text is returned as err. fileSizeLimit bounds every file it writes.
+    RunResult Start(std::vector<std::string> args, bool terminal = false, rlim_t fileSizeLimit = RLIM_INFINITY) {
         args.insert(args.begin(), VORL_VORLNET_PATH);
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
@@ -51,6 +52,8 @@ protected:
             const int e = terminal ? ::open(slaveName.c_str(), O_RDWR) : ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(o, STDOUT_FILENO);
             ::dup2(e, STDERR_FILENO);
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            if (fileSizeLimit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
@@ -124,6 +127,16 @@ TEST_F(Vorlnet, FailureSavesNothingAndPrintsTheMessage) {
         EXPECT_EQ(run.err, c.err) << c.args.at(1);
         EXPECT_FALSE(fs::exists(Saved())) << c.args.at(1);
     }
+}
+
+// A file-size limit is a failure like a full disk, with the system's words and no file left.
+TEST_F(Vorlnet, ASizeLimitFailsTheSaveAndLeavesNoFile) {
+    NginxPeer nginx;
+    nginx.Serve("plx.exe", std::string(200000, 'p'));
+    const RunResult run = Start({"get", nginx.Url("/plx.exe"), "-o", Saved()}, false, 64 * 1024);
+    EXPECT_EQ(run.exitCode, 1) << "-1: ended by a signal";
+    EXPECT_EQ(run.err, "Stream write error. File too large.\n");
+    EXPECT_FALSE(fs::exists(Saved()));
 }
 
 TEST_F(Vorlnet, GoesThroughAProxy) {
