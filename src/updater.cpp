@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "SDIMAIN.h"
+#include "platform/temp_files.h"
 #include "ui/application.h"
 #include "ui/fltk/fltk_widget_set.h"
 #include "ui/headless/headless_widget_set.h"
@@ -48,6 +49,7 @@ int RunScript(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::RemoveStaleTempFolders();  // what a killed run left
     if (argc == 4 && std::strcmp(argv[1], "--headless") == 0 && std::strcmp(argv[2], "--script") == 0)
         return RunScript(argv[3]);
     if (argc != 1) return Usage();
