@@ -42,27 +42,17 @@ timed() {
 : > "$work/vorlnet.txt"
 : > "$work/curl.txt"
 echo "before: $(load_line)"
-echo "run  tool     seconds  peak RSS (KiB)"
+echo "run  tool     seconds  peak RSS (KiB)  processor seconds"
 for run in $(seq "$runs"); do
-  read -r s kb < <(timed "$vorlnet" get "$url" -o)
-  echo "$s $kb" >> "$work/vorlnet.txt"
-  printf '%-4s %-8s %7s  %s\n' "$run" vorlnet "$s" "$kb"
-  read -r s kb < <(timed curl -s "$url" -o)
-  echo "$s $kb" >> "$work/curl.txt"
-  printf '%-4s %-8s %7s  %s\n' "$run" curl "$s" "$kb"
+  read -r s kb cpu < <(timed "$vorlnet" get "$url" -o)
+  echo "$s $kb $cpu" >> "$work/vorlnet.txt"
+  printf '%-4s %-8s %7s  %-14s  %s\n' "$run" vorlnet "$s" "$kb" "$cpu"
+  read -r s kb cpu < <(timed curl -s "$url" -o)
+  echo "$s $kb $cpu" >> "$work/curl.txt"
+  printf '%-4s %-8s %7s  %-14s  %s\n' "$run" curl "$s" "$kb" "$cpu"
 done
 echo "after: $(load_line)"
-leftovers=$(find "$VORL_PREFIX" -type f ! -name lock 2>/dev/null | wc -l)
-
-vorlnet_median=$(cut -d' ' -f1 "$work/vorlnet.txt" | median)
-curl_median=$(cut -d' ' -f1 "$work/curl.txt" | median)
-vorlnet_rss=$(cut -d' ' -f2 "$work/vorlnet.txt" | sort -n | tail -1)
-curl_rss=$(cut -d' ' -f2 "$work/curl.txt" | sort -n | tail -1)
-awk -v v="$vorlnet_median" -v c="$curl_median" -v vr="$vorlnet_rss" -v cr="$curl_rss" \
-    -v mib="$size_mib" -v runs="$runs" -v left="$leftovers" 'BEGIN {
-  ratio = v / c
-  printf "\n%d MiB, %d runs each\n", mib, runs
-  printf "median seconds: vorlnet %.3f, curl %.3f, ratio %.3f (goal <= 1.00: %s)\n", v, c, ratio, ratio <= 1.00 ? "met" : "missed"
-  printf "peak RSS: vorlnet %.1f MiB, curl %.1f MiB (goal for vorlnet <= 64 MiB: %s)\n", vr / 1024, cr / 1024, vr <= 64 * 1024 ? "met" : "missed"
-  printf "temporary files left: %d\n", left
-}'
+echo
+echo "$size_mib MiB, $runs runs each"
+summary vorlnet curl "$work/vorlnet.txt" "$work/curl.txt"
+echo "temporary files left: $(find "$VORL_PREFIX" -type f ! -name lock 2>/dev/null | wc -l)"

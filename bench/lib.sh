@@ -71,12 +71,28 @@ stop_nginx() {
   nginx_pid=
 }
 
-# "SECONDS PEAK_KIB" of a /usr/bin/time -v report.
+# "SECONDS PEAK_KIB CPU_SECONDS" of a /usr/bin/time -v report. On a machine shared with others
+# the processor time (user and system) says more than the wall clock, which waits for them too.
 time_figures() {
   awk -F': ' '
     /Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i] }
     /Maximum resident set size/ { kb = $2 }
-    END { printf "%.3f %d\n", s, kb }' "$1"
+    /User time|System time/ { cpu += $2 }
+    END { printf "%.3f %d %.3f\n", s, kb, cpu }' "$1"
+}
+
+# The medians and peaks of two tools: summary NAME_A NAME_B FILE_A FILE_B, each file holding "SECONDS PEAK_KIB CPU_SECONDS" lines.
+summary() {
+  local a=$1 b=$2 fa=$3 fb=$4
+  local wa wb ca cb ra rb
+  wa=$(cut -d' ' -f1 "$fa" | median); wb=$(cut -d' ' -f1 "$fb" | median)
+  ca=$(cut -d' ' -f3 "$fa" | median); cb=$(cut -d' ' -f3 "$fb" | median)
+  ra=$(cut -d' ' -f2 "$fa" | sort -n | tail -1); rb=$(cut -d' ' -f2 "$fb" | sort -n | tail -1)
+  awk -v a="$a" -v b="$b" -v wa="$wa" -v wb="$wb" -v ca="$ca" -v cb="$cb" -v ra="$ra" -v rb="$rb" 'BEGIN {
+    printf "median wall seconds: %s %.3f, %s %.3f, ratio %.3f (goal <= 1.00: %s)\n", a, wa, b, wb, wa / wb, wa / wb <= 1.00 ? "met" : "missed"
+    printf "median processor seconds (user + system): %s %.3f, %s %.3f, ratio %.3f\n", a, ca, b, cb, ca / cb
+    printf "peak RSS: %s %.1f MiB, %s %.1f MiB (goal for %s <= 64 MiB: %s)\n", a, ra / 1024, b, rb / 1024, a, ra <= 64 * 1024 ? "met" : "missed"
+  }'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

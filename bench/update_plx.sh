@@ -61,24 +61,17 @@ run_curl() {
 : > "$work/curl.txt"
 leftovers=0
 echo "before: $(load_line)"
-echo "run  tool     seconds  peak RSS (KiB)"
+echo "run  tool     seconds  peak RSS (KiB)  processor seconds"
 for run in $(seq "$runs"); do
-  run_updater > "$work/one.txt"; read -r s kb < "$work/one.txt"
-  echo "$s $kb" >> "$work/updater.txt"
-  printf '%-4s %-8s %7s  %s\n' "$run" updater "$s" "$kb"
-  read -r s kb < <(run_curl)
-  echo "$s $kb" >> "$work/curl.txt"
-  printf '%-4s %-8s %7s  %s\n' "$run" curl "$s" "$kb"
+  run_updater > "$work/one.txt"; read -r s kb cpu < "$work/one.txt"
+  echo "$s $kb $cpu" >> "$work/updater.txt"
+  printf '%-4s %-8s %7s  %-14s  %s\n' "$run" updater "$s" "$kb" "$cpu"
+  read -r s kb cpu < <(run_curl)
+  echo "$s $kb $cpu" >> "$work/curl.txt"
+  printf '%-4s %-8s %7s  %-14s  %s\n' "$run" curl "$s" "$kb" "$cpu"
 done
 echo "after: $(load_line)"
-
-u=$(cut -d' ' -f1 "$work/updater.txt" | median)
-c=$(cut -d' ' -f1 "$work/curl.txt" | median)
-ur=$(cut -d' ' -f2 "$work/updater.txt" | sort -n | tail -1)
-cr=$(cut -d' ' -f2 "$work/curl.txt" | sort -n | tail -1)
-awk -v u="$u" -v c="$c" -v ur="$ur" -v cr="$cr" -v mib="$size_mib" -v runs="$runs" 'BEGIN {
-  printf "\nUpdate PLX of %d MiB, %d runs each\n", mib, runs
-  printf "median seconds: updater (start to exit) %.3f, curl %.3f, ratio %.3f\n", u, c, u / c
-  printf "peak RSS: updater %.1f MiB, curl %.1f MiB (goal for the updater <= 64 MiB: %s)\n", ur / 1024, cr / 1024, ur <= 64 * 1024 ? "met" : "missed"
-}'
+echo
+echo "Update PLX of $size_mib MiB (updater: start to exit), $runs runs each"
+summary updater curl "$work/updater.txt" "$work/curl.txt"
 echo "temporary files left: $leftovers"
