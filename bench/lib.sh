@@ -5,7 +5,7 @@
 bench_build() {
   local build=$1; shift
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORL_TESTS=OFF >/dev/null
-  cmake --build "$build" --target "$@" >/dev/null
+  cmake --build "$build" -j2 --target "$@" >/dev/null
 }
 
 # A scratch folder for one run, removed with the server on every way out.
@@ -13,6 +13,7 @@ make_work() {
   work=$(mktemp -d "${TMPDIR:-/tmp}/vorl-bench-XXXXXX")
   nginx_pid=
   trap 'cleanup_extra; stop_nginx; rm -rf "$work"' EXIT
+  trap 'exit 1' INT TERM
 }
 cleanup_extra() { :; }
 

@@ -1,6 +1,7 @@
 // Downloads of any size: the body in memory or in a temporary file, saved to its place, and no
 // temporary file left after any way a download ends.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -267,6 +268,37 @@ TEST_F(DownloadStream, AKilledDownloadLeavesNothingAfterTheNextStart) {
     EXPECT_EQ(Leftovers().size(), 1u) << "only this process's own file is left";
     own.Clear();
     EXPECT_TRUE(Leftovers().empty());
+}
+
+// A body without a length is bounded only by the disk: when the file cannot grow, the download
+// fails with the system's words and leaves nothing. A limit on file size stands in for a full
+// disk here, in a child process of its own.
+TEST_F(DownloadStream, ABodyWithoutALengthStopsWhereTheDiskDoes) {
+    ScriptedServer endless(ScriptedServer::OnceThenClose("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" +
+                                                         std::string(12 * 1024 * 1024, 'x')));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8 * 1024 * 1024, 8 * 1024 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string message = "no failure";
+        {
+            TNetHTTP http;
+            TDownloadStream stream(kLimit);
+            try {
+                http.Get(endless.Url("/endless"), stream);
+            } catch (const Exception& e) {
+                message = e.what();
+            }
+        }
+        const bool clean = Leftovers().empty();
+        const bool told = message.starts_with("Cannot write file \"") && message.ends_with("\". File too large.");
+        ::_exit(told && clean ? 0 : told ? 2 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not the system's words, 2: a temporary file was left";
 }
 
 }  // namespace
