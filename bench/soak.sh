@@ -2,7 +2,7 @@
 # bench/soak.sh [BUILD_DIR]: many update commands in one updater process against nginx, to see
 # that memory, open descriptors and threads stay flat and no temporary file is left.
 #
-# COMMANDS (default 400) commands, in turn: "Update PLX" and "Update TKR" download components
+# COMMANDS (default 1000) commands, in turn: "Update PLX" and "Update TKR" download components
 # whose size changes while the run goes on (1 to 16 MiB, replaced every 0.3 s), "Update DV"
 # fails by 404 (the file is missing), "Update PLX DLL" fails by a dropped connection (nginx
 # closes it without an answer, "return 444"). The published build never matches, so every
@@ -12,7 +12,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/bench}
-commands=${COMMANDS:-400}
+commands=${COMMANDS:-1000}
 . "$root/bench/lib.sh"
 require_programs /usr/sbin/nginx /usr/bin/curl
 
@@ -58,7 +58,7 @@ while kill -0 "$pid" 2>/dev/null; do
   requests=$(wc -l < "$work/logs/access.log" 2>/dev/null || echo 0)
   rss=$(awk '/VmRSS/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
   threads=$(awk '/Threads/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
-  fds=$(ls "/proc/$pid/fd" 2>/dev/null | wc -l)
+  fds=$( (ls "/proc/$pid/fd" 2>/dev/null || true) | wc -l)
   [ -n "$rss" ] && echo "$requests $rss $fds $threads" >> "$work/samples.txt"
   sleep 0.2
 done
@@ -70,5 +70,6 @@ awk -v first=20 '
   $1 >= first && !seen { seen = 1; printf "after the first ten commands (%d requests): RSS %d KiB, %d descriptors, %d threads\n", $1, $2, $3, $4 }
   seen { if ($2 > r) r = $2; if ($3 > f) f = $3; if ($4 > t) t = $4; last = $0 }
   END { printf "highest after that: RSS %d KiB, %d descriptors, %d threads (%d samples; last: %s)\n", r, f, t, NR, last }' "$work/samples.txt"
-echo "requests served: $(wc -l < "$work/logs/access.log")"
+echo "requests served, by status (444: closed without an answer):" \
+  $(awk '{ print $9 }' "$work/logs/access.log" | sort | uniq -c | awk '{ printf "%s x%s ", $2, $1 }')
 echo "temporary files left: $(find "$work/prefix/temp" -type f ! -name lock 2>/dev/null | wc -l)"

@@ -202,7 +202,7 @@ TEST_F(SaveDownloadTo, AReadOnlyFileIsNotReplacedEvenWhereARenameWould) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not refused as expected, 2: could not drop privileges";
     }
-    EXPECT_EQ(ReadWholeFile(Folder() / "plx.exe"), "read-only");
+    EXPECT_TRUE(ReadWholeFile(Folder() / "plx.exe") == "read-only") << "the file was replaced";
 }
 
 // Another file system cannot take a rename: the body is copied there by the system.
