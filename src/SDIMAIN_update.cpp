@@ -8,6 +8,7 @@
 #include "base/codepage.h"
 #include "base/strutils.h"
 #include "network/memory_stream.h"
+#include "network/save_download.h"
 #include "platform/files.h"
 #include "platform/module.h"
 #include "platform/shell.h"
@@ -86,11 +87,11 @@ void TSDIAppForm::DownloadAndInstall(UStringView fileName, UStringView subFolder
         TProgressBar* bar;
         ~BarReset() { bar->SetPosition(0); }
     } barReset{ProgressBar1};
-    TMemoryStream buffer;
+    TDownloadStream buffer;
     Log(u"Downloading " + file);
     NetHTTP1.Get(UpdateBaseUrl() + file, buffer);
     Log(u"Saving to file...");
-    platform::WriteFileBytes(downloaded, buffer.Memory());
+    SaveDownload(buffer, downloaded);
     Log(file + u" saved...");
     if (!platform::FileExists(downloaded)) return;
     Log(u"Creating update command...");

@@ -9,6 +9,7 @@
 
 #include "SDIMAIN.h"
 #include "platform/process.h"
+#include "platform/temp_files.h"
 #include "ui/application.h"
 #include "ui/fltk/fltk_widget_set.h"
 #include "ui/headless/headless_widget_set.h"
@@ -50,6 +51,7 @@ int RunScript(const char* path) {
 
 int main(int argc, char** argv) {
     platform::PrepareProcess();
+    platform::RemoveStaleTempFolders();  // what a killed run left
     if (argc == 4 && std::strcmp(argv[1], "--headless") == 0 && std::strcmp(argv[2], "--script") == 0)
         return RunScript(argv[3]);
     if (argc != 1) return Usage();

@@ -12,6 +12,7 @@
 #include "peers/peer_process.h"
 #include "peers/scripted_server.h"
 #include "platform/process.h"
+#include "support/leftovers.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
 
@@ -444,6 +445,67 @@ TEST_F(Update, ProgressStaysAtZeroWithoutALength) {
     EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update complete");
     EXPECT_TRUE(positions.empty()) << "the bar never moved";
     WaitForScript();
+}
+
+// Components larger than the part of a download held in memory: the same command, the same
+// lines, and no temporary file left whatever way it ends.
+class LargeUpdate : public Update {
+protected:
+    static constexpr std::size_t kLarge = 6 * 1024 * 1024;
+    std::vector<std::string> TemporaryFiles() { return TemporaryFilesIn(prefix_.path()); }
+    std::string LargeBuild() {
+        std::string bytes = DemoFile("1.0.0.15", "plx.exe");
+        bytes.resize(kLarge, '\x5a');
+        return bytes;
+    }
+};
+
+TEST_F(LargeUpdate, IsInstalledLikeAnyOther) {
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    Publish("PLXVersion.txt", "1.0.0.15\r\n");
+    Publish("plx.exe", LargeBuild());
+    const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
+    EXPECT_EQ(run.Log(), (Lines{"Build 1.0.0.15 available", "Downloading plx.exe", "Saving to file...",
+                                "plx.exe saved...", "Creating update command...",
+                                "Executing update command...Prompt may need action", "Update command executed...",
+                                "Cleaning up...", "Temp Files deleted...", "Application plx.exe Updated..."}));
+    EXPECT_NE(WaitForScript().find("\tok\n"), std::string::npos);
+    EXPECT_TRUE(ReadWholeFile(Downloads() / "plx.exe") == LargeBuild());
+    EXPECT_TRUE(ReadWholeFile(Installed("plx/plx.exe")) == LargeBuild());
+    EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(LargeUpdate, CutShortIsNeverInstalledAndLeavesNothing) {
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    ScriptedServer server([](ScriptedConnection& connection) {
+        const std::string request = connection.ReadRequest();
+        if (request.find("PLXVersion.txt") != std::string::npos) {
+            connection.Send(OkResponse("1.0.0.15", "Connection: close\r\n"));
+        } else {
+            connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 8000000\r\n\r\n" + std::string(5000000, 'x'));
+        }
+        connection.Close();
+    });
+    PointAt(ToUtf8(server.Url(kFolder)));
+    const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
+    EXPECT_EQ(run.Log(), (Lines{"Build 1.0.0.15 available", "Downloading plx.exe", "Connection Closed Gracefully."}));
+    EXPECT_FALSE(fs::exists(Downloads() / "plx.exe"));
+    EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
+    EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.14", "plx.exe"));
+    EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+TEST_F(LargeUpdate, AMissingDownloadFolderFailsAtSaving) {
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    Publish("PLXVersion.txt", "1.0.0.15");
+    Publish("plx.exe", LargeBuild());
+    UseDownloadFolder("D:\\\\Missing");
+    const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
+    EXPECT_EQ(run.Log(), (Lines{"Build 1.0.0.15 available", "Downloading plx.exe", "Saving to file...",
+                                "Cannot create file \"D:\\\\Missing\\\\plx.exe\". The system cannot find the path specified."}));
+    EXPECT_FALSE(fs::exists(prefix_.path() / "drive_d/Missing"));
+    EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
+    EXPECT_TRUE(TemporaryFiles().empty());
 }
 
 }  // namespace

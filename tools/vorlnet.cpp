@@ -13,11 +13,13 @@
 #include <optional>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "base/exception.h"
 #include "base/strutils.h"
-#include "network/memory_stream.h"
+#include "network/download_stream.h"
 #include "network/net_http.h"
+#include "network/save_download.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
@@ -93,8 +95,12 @@ void WatchProgress(TNetHTTP& http, ProgressLine& line) {
     };
 }
 
-bool WriteToStandardOutput(std::span<const std::byte> body) {
-    return std::fwrite(body.data(), 1, body.size(), stdout) == body.size() && std::fflush(stdout) == 0;
+bool WriteToStandardOutput(TDownloadStream& body) {
+    body.SetPosition(0);
+    std::vector<std::byte> piece(TDownloadStream::kStageSize);
+    for (std::size_t n = body.Read(piece); n > 0; n = body.Read(piece))
+        if (std::fwrite(piece.data(), 1, n, stdout) != n) return false;
+    return std::fflush(stdout) == 0;
 }
 
 std::string TypeName(const std::exception& e) {
@@ -109,12 +115,11 @@ int Fetch(const Options& options) {
     ProgressLine line(http);
     if (options.proxy) ApplyProxy(http, *options.proxy);
     if (::isatty(STDERR_FILENO)) WatchProgress(http, line);
-    TMemoryStream body;
+    TDownloadStream body;
     http.Get(FromUtf8(options.url), body);
     if (options.output) {
-        platform::WriteFileFrom(FromUtf8(*options.output),
-                                [&body](const platform::FilePieceWriter& write) { body.MoveOut(write); });
-    } else if (!WriteToStandardOutput(body.Memory())) {
+        SaveDownload(body, FromUtf8(*options.output));
+    } else if (!WriteToStandardOutput(body)) {
         std::fputs("vorlnet: cannot write to standard output\n", stderr);
         return 1;
     }

@@ -57,6 +57,7 @@ private:
     void ReadBody(TStream& stream);
     void ReadChunkedBody(TStream& stream);
     bool BodyExpected() const;
+    std::int64_t BodyBound(const TStream& stream) const;
     TNetIOHandlerStack& Handler() { return *IOHandler(); }
 
     TNetURI url_;

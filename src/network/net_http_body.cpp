@@ -1,6 +1,7 @@
 // Status handling and the three ways a response body is framed: a length, chunks, or the end
 // of the connection. The reading itself is the connection layer's; this is the protocol.
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "base/strutils.h"
@@ -63,13 +64,19 @@ bool TNetCustomHTTP::BodyExpected() const {
     return ContainsIgnoringCase(Response.TransferEncoding, u"chunked") || Response.ContentLength != 0;
 }
 
+// A stream kept on disk is bounded by the disk, and says so itself when it is full; one kept in
+// memory needs the client's bound.
+std::int64_t TNetCustomHTTP::BodyBound(const TStream& stream) const {
+    return stream.BoundedByItself() ? std::numeric_limits<std::int64_t>::max() : MaxBodyWithoutLength;
+}
+
 void TNetCustomHTTP::ReadBody(TStream& stream) {
     if (ContainsIgnoringCase(Response.TransferEncoding, u"chunked")) {
         ReadChunkedBody(stream);
     } else if (Response.ContentLength > 0) {
         Handler().ReadStream(stream, Response.ContentLength);
     } else if (Response.ContentLength < 0) {
-        Handler().ReadStreamUntilClose(stream, MaxBodyWithoutLength);
+        Handler().ReadStreamUntilClose(stream, BodyBound(stream));
     }
 }
 
@@ -77,9 +84,10 @@ void TNetCustomHTTP::ReadBody(TStream& stream) {
 // the data and the trailers as well as the data.
 void TNetCustomHTTP::ReadChunkedBody(TStream& stream) {
     TWorkSpan span(*this, TWorkMode::wmRead, 0);
+    const std::int64_t bound = BodyBound(stream);
     std::int64_t total = 0;
     for (std::int64_t size = ChunkSize(Handler().ReadLn()); size != 0; size = ChunkSize(Handler().ReadLn())) {
-        if (size > MaxBodyWithoutLength - total) throw ENetBodyTooLarge(MaxBodyWithoutLength);
+        if (size > bound - total) throw ENetBodyTooLarge(bound);
         total += size;
         Handler().ReadStream(stream, size);
         if (!Handler().ReadLn().empty()) throw ENetInvalidChunk();  // more data than announced

@@ -21,4 +21,8 @@ public:
     // into it without a copy; the writer then moves the position on by what it filled. Streams
     // without memory of their own return an empty window and are written with Write.
     virtual std::span<std::byte> WritableWindow() { return {}; }
+
+    // Whether the stream's own store bounds what it can take and fails clearly when that is full
+    // (a file on disk); a body of unknown length then needs no other limit.
+    virtual bool BoundedByItself() const { return false; }
 };

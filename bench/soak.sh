@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# bench/soak.sh [BUILD_DIR]: many update commands in one updater process against nginx, to see
+# that memory, open descriptors and threads stay flat and no temporary file is left.
+#
+# COMMANDS (default 1000) commands, in turn: "Update PLX" and "Update TKR" download components
+# whose size changes while the run goes on (1 to 16 MiB, replaced every 0.3 s), "Update DV"
+# fails by 404 (the file is missing), "Update PLX DLL" fails by a dropped connection (nginx
+# closes it without an answer, "return 444"). The published build never matches, so every
+# command downloads. Samples the process every 0.2 s: requests served so far, RSS, descriptors,
+# threads; prints the first sample after the tenth command and the highest figures after it.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/bench}
+commands=${COMMANDS:-1000}
+. "$root/bench/lib.sh"
+require_programs /usr/sbin/nginx /usr/bin/curl
+
+bench_build "$build" updater vorlcmd vorl_demo
+
+make_work
+resizer=
+cleanup_extra() { [ -n "$resizer" ] && kill "$resizer" 2>/dev/null || true; }
+
+folder=$work/www/dmdocuments/tkrplxupdate
+mkdir -p "$folder"
+for name in PLX DLL TKR DV; do printf '9.9.9.9\r\n' > "$folder/${name}Version.txt"; done
+head -c $((16 * 1024 * 1024)) /dev/urandom > "$work/random.bin"
+publish() {  # publish NAME: a new size, put in place at once
+  head -c $(((RANDOM % 16 + 1) * 1024 * 1024 - RANDOM)) "$work/random.bin" > "$folder/.$1"
+  mv "$folder/.$1" "$folder/$1"
+}
+publish plx.exe; publish tkr.exe
+( while :; do publish plx.exe; publish tkr.exe; sleep 0.3; done ) &
+resizer=$!
+
+mkdir -p "$work/logs"
+sed_extra="location = /dmdocuments/tkrplxupdate/plxdll.dll { return 444; }"
+start_nginx "$work/www" "access_log $work/logs/access.log; $sed_extra"
+export VORL_UPDATE_URL="http://127.0.0.1:$port/dmdocuments/tkrplxupdate/"
+export VORL_PREFIX=$work/prefix
+install_root="$work/prefix/drive_c/Program Files (x86)/vorl"
+mkdir -p "$install_root/plx" "$install_root/tkr" "$work/prefix/drive_d/Downloads"
+cp "$build/demo/1.0.0.14/plx.exe" "$build/demo/1.0.0.14/plxdll.dll" "$install_root/plx/"
+cp "$build/demo/1.0.0.14/tkr.exe" "$build/demo/1.0.0.14/dv.exe" "$install_root/tkr/"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"DownLoadDir"="D:\\\\Downloads"\r\n"SMTPHost"="127.0.0.1"\r\n' \
+  > "$work/prefix/hkcu.reg"
+
+buttons=(Button1 Button3 Button4 Button2)
+for i in $(seq 0 $((commands - 1))); do echo "invoke ${buttons[$((i % 4))]}"; done > "$work/script.txt"
+echo dump >> "$work/script.txt"
+
+echo "before: $(load_line)"
+"$build/updater" --headless --script "$work/script.txt" > "$work/out.txt" 2>&1 &
+pid=$!
+: > "$work/samples.txt"
+while kill -0 "$pid" 2>/dev/null; do
+  requests=$(wc -l < "$work/logs/access.log" 2>/dev/null || echo 0)
+  rss=$(awk '/VmRSS/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+  threads=$(awk '/Threads/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+  fds=$( (ls "/proc/$pid/fd" 2>/dev/null || true) | wc -l)
+  [ -n "$rss" ] && echo "$requests $rss $fds $threads" >> "$work/samples.txt"
+  sleep 0.2
+done
+wait "$pid" && status=0 || status=$?
+echo "after: $(load_line)"
+echo "exit code $status; log of the last command:"; grep '^log ' "$work/out.txt" | tail -3
+# Each command asks for its version file, and then for its component unless the check failed.
+awk -v first=20 '
+  $1 >= first && !seen { seen = 1; printf "after the first ten commands (%d requests): RSS %d KiB, %d descriptors, %d threads\n", $1, $2, $3, $4 }
+  seen { if ($2 > r) r = $2; if ($3 > f) f = $3; if ($4 > t) t = $4; last = $0 }
+  END { printf "highest after that: RSS %d KiB, %d descriptors, %d threads (%d samples; last: %s)\n", r, f, t, NR, last }' "$work/samples.txt"
+echo "requests served, by status (444: closed without an answer):" \
+  $(awk '{ print $9 }' "$work/logs/access.log" | sort | uniq -c | awk '{ printf "%s x%s ", $2, $1 }')
+echo "temporary files left: $(find "$work/prefix/temp" -type f ! -name lock 2>/dev/null | wc -l)"

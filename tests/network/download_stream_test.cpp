@@ -1,0 +1,304 @@
+// Downloads of any size: the body in memory or in a temporary file, saved to its place, and no
+// temporary file left after any way a download ends.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "network/download_stream.h"
+#include "network/http_test_support.h"
+#include "network/net_http.h"
+#include "network/save_download.h"
+#include "peers/nginx.h"
+#include "peers/scripted_server.h"
+#include "platform/paths.h"
+#include "support/leftovers.h"
+#include "support/temp_prefix.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::int64_t kLimit = 100 * 1024;  // small, so that spilling is cheap to reach
+constexpr std::size_t kReceive = 32768;      // what the connection layer asks a window for
+
+std::string RandomBytes(std::size_t n, unsigned seed = 7) {
+    std::mt19937 generator(seed);
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = static_cast<char>(generator());
+    return bytes;
+}
+
+std::span<const std::byte> Bytes(std::string_view text) { return std::as_bytes(std::span(text)); }
+
+std::string ReadAll(TDownloadStream& stream) {
+    stream.SetPosition(0);
+    std::string out(static_cast<std::size_t>(stream.Size()) + 1, '\0');
+    std::size_t got = 0;
+    for (std::size_t n; (n = stream.Read(std::as_writable_bytes(std::span(out)).subspan(got))) > 0;) got += n;
+    out.resize(got);
+    return out;
+}
+
+// Fills up to end through windows, as the connection layer receives a body of known length;
+// a window too small for a receive is written instead, as it does.
+void FillThroughWindows(TDownloadStream& stream, const std::string& data, std::size_t end) {
+    for (auto at = static_cast<std::size_t>(stream.Position()); at < end;) {
+        const std::size_t n = std::min(kReceive, end - at);
+        const auto window = stream.WritableWindow();
+        if (window.size() >= n) {
+            std::memcpy(window.data(), data.data() + at, n);
+            stream.SetPosition(stream.Position() + static_cast<std::int64_t>(n));
+        } else {
+            stream.Write(Bytes(std::string_view(data).substr(at, n)));
+        }
+        at += n;
+    }
+}
+
+class DownloadStream : public PrefixTest {
+protected:
+    std::vector<std::string> Leftovers() { return TemporaryFilesIn(prefix_.path()); }
+};
+
+TEST_F(DownloadStream, EveryWayOfWritingKeepsTheBytesOnEitherSideOfTheLimit) {
+    enum class Way { Pieces, KnownLength, DrainedThenKnownLength };
+    struct Case { const char* name; Way way; std::size_t size; };
+    const Case cases[] = {
+        {"pieces, below the limit", Way::Pieces, kLimit - 1},
+        {"pieces, at the limit", Way::Pieces, kLimit},
+        {"pieces, one past the limit", Way::Pieces, kLimit + 1},
+        {"pieces, over several stages", Way::Pieces, 3 * TDownloadStream::kStageSize + 12345},
+        {"known length, below the limit", Way::KnownLength, kLimit},
+        {"known length, over several stages", Way::KnownLength, 3 * TDownloadStream::kStageSize + 777},
+        {"drained, then known length", Way::DrainedThenKnownLength, 2 * TDownloadStream::kStageSize + 5},
+    };
+    for (const Case& c : cases) {
+        const std::string data = RandomBytes(c.size);
+        TDownloadStream stream(kLimit);
+        std::size_t at = 0;
+        if (c.way == Way::Pieces) {
+            for (; at < data.size(); at += 7000) stream.Write(Bytes(std::string_view(data).substr(at, 7000)));
+        } else {
+            if (c.way == Way::DrainedThenKnownLength) stream.Write(Bytes(std::string_view(data).substr(0, 5000)));
+            stream.SetSize(static_cast<std::int64_t>(data.size()));
+            FillThroughWindows(stream, data, data.size());
+        }
+        EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(c.size)) << c.name;
+        EXPECT_EQ(stream.Size(), static_cast<std::int64_t>(c.size)) << c.name;
+        EXPECT_EQ(stream.Spilled(), static_cast<std::int64_t>(c.size) > kLimit) << c.name;
+        EXPECT_TRUE(ReadAll(stream) == data) << c.name;
+    }
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+// A body announced long and cut short: the stream ends after the bytes that came, as the
+// connection layer leaves it, and the never-received rest does not come back as zeros.
+TEST_F(DownloadStream, CutBackAfterAShortBodyHoldsOnlyWhatCame) {
+    const std::string data = RandomBytes(3 * TDownloadStream::kStageSize);
+    TDownloadStream stream(kLimit);
+    stream.SetSize(static_cast<std::int64_t>(data.size()));
+    const std::size_t came = TDownloadStream::kStageSize + TDownloadStream::kStageSize / 2 + 3;
+    FillThroughWindows(stream, data, came);
+    stream.SetSize(static_cast<std::int64_t>(came));
+    EXPECT_TRUE(ReadAll(stream) == data.substr(0, came));
+    stream.SetSize(static_cast<std::int64_t>(came) + 4);
+    EXPECT_TRUE(ReadAll(stream) == data.substr(0, came) + std::string(4, '\0'));
+}
+
+TEST_F(DownloadStream, ClearingDeletesTheTemporaryFile) {
+    TDownloadStream stream(kLimit);
+    stream.Write(Bytes(RandomBytes(kLimit * 2)));
+    ASSERT_EQ(Leftovers().size(), 1u);
+    stream.Clear();
+    EXPECT_TRUE(Leftovers().empty());
+    EXPECT_EQ(stream.Size(), 0);
+    EXPECT_FALSE(stream.Spilled());
+}
+
+class SaveDownloadTo : public DownloadStream {
+protected:
+    fs::path Folder() { return prefix_.Drive('d') / "dl"; }
+};
+
+// Both kinds of body end as the same file, with nothing left in the temporary folder and the
+// stream emptied, whether the file was new or replaced a longer one.
+TEST_F(SaveDownloadTo, AFileWithTheWholeBodyWhereverTheBodyWas) {
+    for (const std::size_t size : {std::size_t{10}, static_cast<std::size_t>(kLimit) * 3}) {
+        for (const bool replacing : {false, true}) {
+            const std::string data = RandomBytes(size, static_cast<unsigned>(size));
+            const fs::path target = Folder() / "plx.exe";
+            fs::create_directories(Folder());
+            fs::remove(target);
+            if (replacing) WriteWholeFile(target, RandomBytes(size * 2, 1));
+            TDownloadStream stream(kLimit);
+            stream.Write(Bytes(data));
+            SaveDownload(stream, u"D:\\dl\\plx.exe");
+            EXPECT_TRUE(ReadWholeFile(target) == data) << size << (replacing ? " replacing" : " new");
+            EXPECT_EQ((fs::status(target).permissions() & fs::perms::owner_write), fs::perms::owner_write);
+            EXPECT_EQ(stream.Size(), 0);
+            EXPECT_TRUE(Leftovers().empty()) << size;
+        }
+    }
+}
+
+// The save is a write whatever way it is done: a missing folder fails as a write does, and
+// nothing is left behind by the attempt.
+TEST_F(SaveDownloadTo, AMissingFolderFailsAsAWriteDoes) {
+    for (const std::size_t size : {std::size_t{10}, static_cast<std::size_t>(kLimit) * 3}) {
+        TDownloadStream stream(kLimit);
+        stream.Write(Bytes(RandomBytes(size)));
+        try {
+            SaveDownload(stream, u"D:\\missing\\plx.exe");
+            ADD_FAILURE() << "saved into a missing folder";
+        } catch (const EFCreateError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot create file \"D:\\missing\\plx.exe\". The system cannot find the path specified.");
+        }
+        EXPECT_FALSE(fs::exists(prefix_.path() / "drive_d/missing"));
+        EXPECT_TRUE(Leftovers().empty()) << size;
+    }
+}
+
+// A read-only file in a writable folder could be renamed over, but not written: the save fails
+// as the write would. Root writes anything, so the check runs as an ordinary user.
+TEST_F(SaveDownloadTo, AReadOnlyFileIsNotReplacedEvenWhereARenameWould) {
+    const auto attempt = [this]() -> std::string {
+        fs::create_directories(Folder());
+        WriteWholeFile(Folder() / "plx.exe", "read-only");
+        fs::permissions(Folder() / "plx.exe", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        TDownloadStream stream(kLimit);
+        stream.Write(Bytes(RandomBytes(kLimit * 3)));
+        try {
+            SaveDownload(stream, u"D:\\dl\\plx.exe");
+        } catch (const EFCreateError& e) {
+            return e.what();
+        }
+        return "saved";
+    };
+    const std::string expected = "Cannot create file \"D:\\dl\\plx.exe\". Access is denied.";
+    if (::geteuid() != 0) {
+        EXPECT_EQ(attempt(), expected);
+    } else {
+        fs::permissions(prefix_.path(), fs::perms::all);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+            ::_exit(!dropped ? 2 : attempt() == expected ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not refused as expected, 2: could not drop privileges";
+    }
+    EXPECT_TRUE(ReadWholeFile(Folder() / "plx.exe") == "read-only") << "the file was replaced";
+}
+
+// Another file system cannot take a rename: the body is copied there by the system.
+TEST_F(SaveDownloadTo, AnotherFileSystemGetsACopy) {
+    const fs::path shm = "/dev/shm";
+    struct stat here {}, there {};
+    if (::stat(prefix_.path().c_str(), &here) != 0 || ::stat(shm.c_str(), &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at hand";
+    const fs::path target = shm / ("vorl-save-" + std::to_string(::getpid()) + ".exe");
+    const std::string data = RandomBytes(kLimit * 3);
+    TDownloadStream stream(kLimit);
+    stream.Write(Bytes(data));
+    SaveDownload(stream, FromUtf8(target.string()));
+    const bool same = ReadWholeFile(target) == data;
+    fs::remove(target);
+    EXPECT_TRUE(same);
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+// The stream under the real client: a body of known length from nginx, and one of unknown
+// length that is read until the server closes.
+TEST_F(DownloadStream, LargeBodiesFromTheNetworkArriveWhole) {
+    NginxPeer nginx;
+    const std::string known = RandomBytes(3 * TDownloadStream::kStageSize + 99, 1);
+    nginx.Serve("big.exe", known);
+    const std::string unknown = RandomBytes(2 * TDownloadStream::kStageSize + 7, 2);
+    ScriptedServer closing(ScriptedServer::OnceThenClose("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + unknown));
+    struct Case { std::u16string url; const std::string& body; };
+    for (const Case& c : {Case{FromUtf8(nginx.Url("/big.exe")), known}, Case{closing.Url("/big.exe"), unknown}}) {
+        TNetHTTP http;
+        TDownloadStream stream(kLimit);
+        http.Get(c.url, stream);
+        EXPECT_TRUE(stream.Spilled());
+        EXPECT_TRUE(ReadAll(stream) == c.body) << ToUtf8(c.url);
+    }
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+// A download killed half way leaves its temporary file; the next start takes it away, and
+// spares the files of processes still running.
+TEST_F(DownloadStream, AKilledDownloadLeavesNothingAfterTheNextStart) {
+    ScriptedServer stalling([](ScriptedConnection& connection) {
+        connection.ReadRequest();
+        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 8000000\r\n\r\n" + std::string(5000000, 'x'));
+        connection.ReadRequest();  // until the client goes
+    });
+    const std::string url = ToUtf8(stalling.Url("/big.exe"));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl(VORL_VORLNET_PATH, VORL_VORLNET_PATH, "get", url.c_str(), "-o", "/dev/null", nullptr);
+        ::_exit(127);
+    }
+    for (int i = 0; i < 500 && Leftovers().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(Leftovers().size(), 1u) << "vorlnet's temporary file is there while it runs";
+    platform::RemoveStaleTempFolders();
+    EXPECT_EQ(Leftovers().size(), 1u) << "a running process's file is kept";
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    TDownloadStream own(kLimit);
+    own.Write(Bytes(RandomBytes(kLimit * 2)));  // this process's own file, in use
+    platform::RemoveStaleTempFolders();
+    EXPECT_EQ(Leftovers().size(), 1u) << "only this process's own file is left";
+    own.Clear();
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+// A body without a length is bounded only by the disk: when the file cannot grow, the download
+// fails with the system's words and leaves nothing. A limit on file size stands in for a full
+// disk here, in a child process of its own.
+TEST_F(DownloadStream, ABodyWithoutALengthStopsWhereTheDiskDoes) {
+    ScriptedServer endless(ScriptedServer::OnceThenClose("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" +
+                                                         std::string(12 * 1024 * 1024, 'x')));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8 * 1024 * 1024, 8 * 1024 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string message = "no failure";
+        {
+            TNetHTTP http;
+            TDownloadStream stream(kLimit);
+            try {
+                http.Get(endless.Url("/endless"), stream);
+            } catch (const Exception& e) {
+                message = e.what();
+            }
+        }
+        const bool clean = Leftovers().empty();
+        const bool told = message.starts_with("Cannot write file \"") && message.ends_with("\". File too large.");
+        ::_exit(told && clean ? 0 : told ? 2 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not the system's words, 2: a temporary file was left";
+}
+
+}  // namespace
