@@ -223,7 +223,8 @@ TEST_F(SaveDownloadTo, AnotherFileSystemGetsACopy) {
 }
 
 // The stream under the real client: a body of known length from nginx, and one of unknown
-// length that is read until the server closes.
+// length that is read until the server closes. The client's bound on bodies without a length
+// guards memory; a body that goes to the disk is not held to it.
 TEST_F(DownloadStream, LargeBodiesFromTheNetworkArriveWhole) {
     NginxPeer nginx;
     const std::string known = RandomBytes(3 * TDownloadStream::kStageSize + 99, 1);
@@ -233,6 +234,7 @@ TEST_F(DownloadStream, LargeBodiesFromTheNetworkArriveWhole) {
     struct Case { std::u16string url; const std::string& body; };
     for (const Case& c : {Case{FromUtf8(nginx.Url("/big.exe")), known}, Case{closing.Url("/big.exe"), unknown}}) {
         TNetHTTP http;
+        http.MaxBodyWithoutLength = kLimit;
         TDownloadStream stream(kLimit);
         http.Get(c.url, stream);
         EXPECT_TRUE(stream.Spilled());
