@@ -7,7 +7,7 @@
 #include <iostream>
 #include <memory>
 
-#include "SDIMAIN.h"
+#include "ProgramSetup.h"
 #include "ui/application.h"
 #include "ui/fltk/fltk_widget_set.h"
 #include "ui/headless/headless_widget_set.h"
@@ -23,9 +23,7 @@ int Usage() {
 // The same start and loop whatever shows the window.
 void RunProgram(std::unique_ptr<ui::WidgetSet> widgets) {
     ui::TApplication application(std::move(widgets));
-    application.Title = u"vorl Updater";
-    application.CreateForm<TSDIAppForm>();
-    // The about box is made here, hidden, once it is in.
+    SetUpProgram(application);
     application.Run();
 }
 

@@ -1,0 +1,11 @@
+#include "ProgramSetup.h"
+
+#include "SDIMAIN.h"
+
+void InitializeApplication(ui::TApplication& application) { application.Title = u"vorl Updater"; }
+
+TSDIAppForm& SetUpProgram(ui::TApplication& application) {
+    InitializeApplication(application);
+    TSDIAppForm& main = application.CreateForm<TSDIAppForm>();
+    return main;
+}
