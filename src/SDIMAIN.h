@@ -130,6 +130,13 @@ private:
     std::string Fetch(UStringView fileName);
     void SetUpdateButtonsEnabled(bool enabled);
 
+    // The maintenance commands.
+    void ConnectMaintenanceCommands();
+    void InstallPLXRemoteIcon1Click();
+    void RemoveDuplicateShortcuts1Click();
+    void WriteDeleteScript(UStringView scriptPath, UStringView target);
+    void QuickSupport1Click();
+
     UString ReadVersionInfo(const std::vector<UString>& keys, UStringView fileName) const;
     ui::TEdit* FocusedEdit() const;
 };

@@ -146,6 +146,7 @@ void TSDIAppForm::ConnectHandlers() {
     Button7->OnClick = [this] { Button7Click(); };
     GetVersionDate1->OnClick = [this] { GetVersionDate1Click(); };
     ConnectUpdateButtons();
+    ConnectMaintenanceCommands();
     NetHTTP1.OnWork = [this](TNetComponent&, TWorkMode mode, std::int64_t count) { NetHTTP1Work(mode, count); };
     OpenDownloadFolder1->OnClick = [this] { OpenDownloadFolder1Click(); };
     FileNew1->OnExecute = [this] { FileNew1Execute(); };

@@ -2,6 +2,7 @@
 // the progress bar that follows every transfer.
 #include "SDIMAIN.h"
 
+#include "CommandScript.h"
 #include "SDIMAIN_components.h"
 #include "VersionInfo.h"
 #include "base/codepage.h"
@@ -17,15 +18,7 @@ using namespace ui;
 
 namespace {
 
-
 UString MessageOf(const Exception& e) { return e.Message().empty() ? u"Unknown error message" : e.Message(); }
-
-// The command processor reads "%" as the start of a variable; doubled, it reaches the copy as is.
-UString ForCommandScript(UStringView path) {
-    UString out;
-    for (const char16_t c : path) out += c == u'%' ? UString(u"%%") : UString(1, c);
-    return out;
-}
 
 }  // namespace
 
@@ -102,7 +95,7 @@ void TSDIAppForm::DownloadAndInstall(UStringView fileName, UStringView subFolder
     Log(u"Creating update command...");
     WriteCopyScript(script, downloaded, UString(InstallRoot) + UString(subFolder) + u"\\" + file);
     Log(u"Executing update command...Prompt may need action");
-    platform::ShellExecute(Handle(), u"runas", script, u"", u"", platform::SW_SHOWNORMAL);
+    RunCommandScript(Handle(), script);
     Log(u"Update command executed...");
     Log(u"Cleaning up...");
     Log(u"Temp Files deleted...");
@@ -110,8 +103,7 @@ void TSDIAppForm::DownloadAndInstall(UStringView fileName, UStringView subFolder
 }
 
 void TSDIAppForm::WriteCopyScript(UStringView scriptPath, UStringView source, UStringView target) {
-    platform::WriteTextLines(scriptPath, {u"Copy \"" + ForCommandScript(source) + u"\" \"" +
-                                          ForCommandScript(target) + u"\" /Y"});
+    WriteCommandScript(scriptPath, {u"Copy \"" + UString(source) + u"\" \"" + UString(target) + u"\" /Y"});
 }
 
 void TSDIAppForm::SetUpdateButtonsEnabled(bool enabled) {
