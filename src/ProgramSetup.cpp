@@ -1,5 +1,6 @@
 #include "ProgramSetup.h"
 
+#include "About.h"
 #include "SDIMAIN.h"
 
 void InitializeApplication(ui::TApplication& application) { application.Title = u"vorl Updater"; }
@@ -7,5 +8,6 @@ void InitializeApplication(ui::TApplication& application) { application.Title = 
 TSDIAppForm& SetUpProgram(ui::TApplication& application) {
     InitializeApplication(application);
     TSDIAppForm& main = application.CreateForm<TSDIAppForm>();
+    AboutBox = &application.CreateForm<TAboutBox>();
     return main;
 }

@@ -105,6 +105,7 @@ private:
     void FileOpen1Execute();
     void FileSave1Execute();
     void FileExit1Execute();
+    void HelpAbout1Execute();
     void EditCut1Execute();
     void EditCopy1Execute();
     void EditPaste1Execute();

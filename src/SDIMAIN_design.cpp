@@ -154,6 +154,7 @@ void TSDIAppForm::ConnectHandlers() {
     FileSave1->OnExecute = [this] { FileSave1Execute(); };
     FileSaveAs1->OnExecute = [this] { FileSave1Execute(); };
     FileExit1->OnExecute = [this] { FileExit1Execute(); };
+    HelpAbout1->OnExecute = [this] { HelpAbout1Execute(); };
     EditCut1->OnExecute = [this] { EditCut1Execute(); };
     EditCopy1->OnExecute = [this] { EditCopy1Execute(); };
     EditPaste1->OnExecute = [this] { EditPaste1Execute(); };

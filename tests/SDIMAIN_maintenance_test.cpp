@@ -226,7 +226,8 @@ TEST_F(Maintenance, QuickSupportBesideTheProgramOnlyIsNotFound) {
               "modal-button OK\n"
               "control #0 visible=1 enabled=1 bold=1 bounds=226,46,74,23 text=OK\n"
               "control Image visible=1 enabled=1 bold=1 bounds=16,10,32,32 text=\n"
-              "control Message visible=1 enabled=1 bold=1 bounds=62,10,238,13 text=Quick Support application missing.\\r\\n\n");
+              "control Message visible=1 enabled=1 bold=1 bounds=62,10,238,13 text=Quick Support application missing.\\r\\n\n"
+              "cursor crDefault\n");
     EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
 
     const ScriptRun answered = RunUpdaterScript("invoke GetVersionDate1\nanswer OK\nclick QuickSupport1\ndump\n");
