@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ProgramSetup.h"
+#include "base/exception.h"
 #include "ui/application.h"
 #include "ui/fltk/fltk_widget_set.h"
 #include "ui/headless/headless_widget_set.h"
@@ -43,12 +44,31 @@ int RunScript(const char* path) {
     return driver.ExitCode();
 }
 
+// Without a display there is no window to show: the program says what is missing and how else it
+// runs, rather than leaving the toolkit's last word.
+int RunWindow() {
+    std::unique_ptr<ui::WidgetSet> widgets;
+    try {
+        widgets = ui::CreateFltkWidgetSet();
+    } catch (const Exception& e) {
+        std::fprintf(stderr,
+                     "updater: %s.\n"
+                     "The window needs an X display. Start it from a desktop session, or on a virtual display:\n"
+                     "  xvfb-run -s '-screen 0 1024x768x24' updater\n"
+                     "or without a window, driven by a script:\n"
+                     "  updater --headless --script FILE\n",
+                     e.what());
+        return 1;
+    }
+    RunProgram(std::move(widgets));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--headless") == 0 && std::strcmp(argv[2], "--script") == 0)
         return RunScript(argv[3]);
     if (argc != 1) return Usage();
-    RunProgram(ui::CreateFltkWidgetSet());
-    return 0;
+    return RunWindow();
 }
