@@ -11,6 +11,8 @@
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
 #include "ui/headless/headless_widget_set.h"
+#include "ui/headless/script_driver.h"
+#include "ui/message_box.h"
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -170,6 +172,27 @@ TEST_F(AboutBoxTest, TheHandCursorStaysAfterALogoWasHovered) {
     EXPECT_EQ(Printed(run, "cursor "), (Lines{"crDefault", "crHandPoint", "crHandPoint"}));
     EXPECT_EQ(Printed(run, "color InternetLinkLabel "), (Lines{"16711935", "16711680"}))
         << "the visited colour stays when the box is shown again";
+}
+
+// What the box shows at start-up for a program without version data: the plain message box.
+TEST(PlainMessageBox, TitleTextAndOneOKButton) {
+    std::istringstream script("dump\nkey Enter\n");
+    std::ostringstream out;
+    ui::ScriptDriver driver(script, out);
+    auto widgets = std::make_unique<ui::HeadlessWidgetSet>();
+    widgets->SetUser(&driver);
+    ui::TApplication application(std::move(widgets));
+    InitializeApplication(application);
+    ui::ShowMessage(u"No version data saved in exe file.");
+    EXPECT_EQ(out.str(),
+              "modal vorl Updater\n"
+              "modal-text No version data saved in exe file.\n"
+              "modal-button OK\n"
+              "control Message visible=1 enabled=1 bold=0 bounds=12,12,238,13 text=No version data saved in exe file.\n"
+              "control OK visible=1 enabled=1 bold=0 bounds=93,37,75,25 text=OK\n"
+              "cursor crDefault\n");
+    EXPECT_EQ(driver.ExitCode(), 0);
+    EXPECT_EQ(application.Components().size(), 0u) << "the box goes once closed";
 }
 
 TEST(RGBTextToColor, ComponentsAndFailures) {
