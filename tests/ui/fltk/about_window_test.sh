@@ -3,12 +3,13 @@
 # menu at 352 x 379, its link purple under the mouse and blue once a logo was clicked, the click
 # handed to the shell; then "File Not Found" when the remote-support program is missing, closed
 # by its OK button. Screenshots of both boxes are kept.
-# about_window_test.sh UPDATER WM_CLOSE ARTIFACTS_DIR
+# about_window_test.sh UPDATER WM_CLOSE POINTER_SHAPE ARTIFACTS_DIR
 set -euo pipefail
 
 updater=$1
 wm_close=$2
-artifacts=$3
+pointer_shape=$3
+artifacts=$4
 work=$(mktemp -d)
 source "$(dirname "$0")/xvfb_lib.sh"
 trap remove_test_work EXIT
@@ -41,6 +42,12 @@ logo_x=$((16 + 219)) logo_y=$((20 + 94 + 5))
 border=$(bluish "$window" $((logo_x + 30)) $((logo_y + 4)) 1 24)
 [ "$border" -ge 20 ] || fail "the PLX logo's right edge is cut off ($border of 24 pixels)"
 
+# The pointer over the main window's background (between the progress bar and the log) at first.
+background_x=300 background_y=$((20 + 304))
+xdotool mousemove --window "$window" $background_x $background_y
+sleep 0.3
+arrow=$("$pointer_shape") || fail "no pointer shape"
+
 # Help, About...: the menu opens on Alt+H, "&About..." takes its key.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key --window "$window" alt+h
@@ -61,6 +68,8 @@ wait_for 50 purple || fail "the link is not purple under the mouse"
 xdotool mousemove --window "$about" $((7 + 12 + 60)) $((8 + 277 + 20)) click 1
 opened() { grep -q $'^open\thttp://www.ibobjects.example\t\t\t1$' "$prefix/shell.log" 2>/dev/null; }
 wait_for 50 opened || fail "the click on the logo reached no shell: $(cat "$prefix/shell.log" 2>/dev/null)"
+hand=$("$pointer_shape")
+[ "$hand" != "$arrow" ] || fail "the pointer over the logo is still the arrow"
 xdotool mousemove --window "$about" 3 3
 blue() { [ "$(count_colour "$about" $link_x $link_y 120 14 '#0000FF')" -gt 20 ]; }
 wait_for 50 blue || fail "the link is not blue after a click"
@@ -70,6 +79,17 @@ xdotool mousemove --window "$about" $((135 + 37)) $((347 + 12)) click 1
 gone() { ! xdotool search --name '^About vorl Updater$' >/dev/null 2>&1 || \
   ! xdotool search --onlyvisible --name '^About vorl Updater$' >/dev/null 2>&1; }
 wait_for 50 gone || fail "OK did not close the about box"
+
+# Nothing sets the cursor back: over the main window it stays the hand.
+xdotool mousemove --window "$window" $background_x $background_y
+sleep 0.3
+[ "$("$pointer_shape")" = "$hand" ] || fail "the hand did not stay over the main window ($arrow / $hand / $("$pointer_shape"))"
+# An edit box sets its own pointer as the mouse passes; the hand holds all the same.
+xdotool mousemove --window "$window" 200 $((20 + 40))
+sleep 0.2
+xdotool mousemove --window "$window" $background_x $background_y
+sleep 0.3
+[ "$("$pointer_shape")" = "$hand" ] || fail "an edit box took the hand away"
 
 # Help, Quick Support (the second item): the program is missing.
 xdotool key --window "$window" alt+h
