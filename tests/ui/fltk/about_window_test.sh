@@ -64,12 +64,15 @@ xdotool mousemove --window "$about" $((link_x + 20)) $((link_y + 6))
 purple() { [ "$(count_colour "$about" $link_x $link_y 120 14 '#800080')" -gt 20 ]; }
 wait_for 50 purple || fail "the link is not purple under the mouse"
 
-# The IBObjects logo (12, 277, 120 x 40) opens its site; the link then rests in the visited blue.
-xdotool mousemove --window "$about" $((7 + 12 + 60)) $((8 + 277 + 20)) click 1
+# The mouse onto the IBObjects logo (12, 277, 120 x 40) turns the pointer into the hand; a click
+# there opens its site, and the link then rests in the visited blue.
+xdotool mousemove --window "$about" $((7 + 12 + 60)) $((8 + 277 + 20))
+not_the_arrow() { [ "$("$pointer_shape")" != "$arrow" ]; }
+wait_for 50 not_the_arrow || fail "the pointer over the logo is still the arrow"
+xdotool click 1
 opened() { grep -q $'^open\thttp://www.ibobjects.example\t\t\t1$' "$prefix/shell.log" 2>/dev/null; }
 wait_for 50 opened || fail "the click on the logo reached no shell: $(cat "$prefix/shell.log" 2>/dev/null)"
 hand=$("$pointer_shape")
-[ "$hand" != "$arrow" ] || fail "the pointer over the logo is still the arrow"
 xdotool mousemove --window "$about" 3 3
 blue() { [ "$(count_colour "$about" $link_x $link_y 120 14 '#0000FF')" -gt 20 ]; }
 wait_for 50 blue || fail "the link is not blue after a click"
@@ -82,14 +85,15 @@ wait_for 50 gone || fail "OK did not close the about box"
 
 # Nothing sets the cursor back: over the main window it stays the hand.
 xdotool mousemove --window "$window" $background_x $background_y
+the_hand() { [ "$("$pointer_shape")" = "$hand" ]; }
 sleep 0.3
-[ "$("$pointer_shape")" = "$hand" ] || fail "the hand did not stay over the main window ($arrow / $hand / $("$pointer_shape"))"
+wait_for 20 the_hand || fail "the hand did not stay over the main window ($arrow / $hand / $("$pointer_shape"))"
 # An edit box sets its own pointer as the mouse passes; the hand holds all the same.
 xdotool mousemove --window "$window" 200 $((20 + 40))
 sleep 0.2
 xdotool mousemove --window "$window" $background_x $background_y
 sleep 0.3
-[ "$("$pointer_shape")" = "$hand" ] || fail "an edit box took the hand away"
+wait_for 20 the_hand || fail "an edit box took the hand away"
 
 # Help, Quick Support (the second item): the program is missing.
 xdotool key --window "$window" alt+h
