@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "About.h"
 #include "Reg.h"
 #include "SDIMAIN_components.h"
 #include "VersionInfo.h"
@@ -76,6 +77,11 @@ void TSDIAppForm::FileOpen1Execute() { OpenDialog->Execute(); }
 void TSDIAppForm::FileSave1Execute() { SaveDialog->Execute(); }
 
 void TSDIAppForm::FileExit1Execute() { Close(); }
+
+// The box made at start-up, with what it read then.
+void TSDIAppForm::HelpAbout1Execute() {
+    if (AboutBox) AboutBox->ShowModal();
+}
 
 TEdit* TSDIAppForm::FocusedEdit() const { return dynamic_cast<TEdit*>(ActiveControl()); }
 

@@ -105,6 +105,7 @@ private:
     void FileOpen1Execute();
     void FileSave1Execute();
     void FileExit1Execute();
+    void HelpAbout1Execute();
     void EditCut1Execute();
     void EditCopy1Execute();
     void EditPaste1Execute();
@@ -129,6 +130,13 @@ private:
     // The whole body of a file of the update folder.
     std::string Fetch(UStringView fileName);
     void SetUpdateButtonsEnabled(bool enabled);
+
+    // The maintenance commands.
+    void ConnectMaintenanceCommands();
+    void InstallPLXRemoteIcon1Click();
+    void RemoveDuplicateShortcuts1Click();
+    void WriteDeleteScript(UStringView scriptPath, UStringView target);
+    void QuickSupport1Click();
 
     UString ReadVersionInfo(const std::vector<UString>& keys, UStringView fileName) const;
     ui::TEdit* FocusedEdit() const;

@@ -147,6 +147,7 @@ void TSDIAppForm::ConnectHandlers() {
     Button7->OnClick = [this] { Button7Click(); };
     GetVersionDate1->OnClick = [this] { GetVersionDate1Click(); };
     ConnectUpdateButtons();
+    ConnectMaintenanceCommands();
     NetHTTP1.OnWork = [this](TNetComponent&, TWorkMode mode, std::int64_t count) { NetHTTP1Work(mode, count); };
     OpenDownloadFolder1->OnClick = [this] { OpenDownloadFolder1Click(); };
     FileNew1->OnExecute = [this] { FileNew1Execute(); };
@@ -154,6 +155,7 @@ void TSDIAppForm::ConnectHandlers() {
     FileSave1->OnExecute = [this] { FileSave1Execute(); };
     FileSaveAs1->OnExecute = [this] { FileSave1Execute(); };
     FileExit1->OnExecute = [this] { FileExit1Execute(); };
+    HelpAbout1->OnExecute = [this] { HelpAbout1Execute(); };
     EditCut1->OnExecute = [this] { EditCut1Execute(); };
     EditCopy1->OnExecute = [this] { EditCopy1Execute(); };
     EditPaste1->OnExecute = [this] { EditPaste1Execute(); };

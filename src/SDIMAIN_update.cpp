@@ -2,8 +2,8 @@
 // the progress bar that follows every transfer.
 #include "SDIMAIN.h"
 
+#include "CommandScript.h"
 #include "SDIMAIN_components.h"
-#include "SDIMAIN_script.h"
 #include "VersionInfo.h"
 #include "base/codepage.h"
 #include "base/strutils.h"
@@ -18,7 +18,6 @@
 using namespace ui;
 
 namespace {
-
 
 UString MessageOf(const Exception& e) { return e.Message().empty() ? u"Unknown error message" : e.Message(); }
 
@@ -97,7 +96,7 @@ void TSDIAppForm::DownloadAndInstall(UStringView fileName, UStringView subFolder
     Log(u"Creating update command...");
     WriteCopyScript(script, downloaded, UString(InstallRoot) + UString(subFolder) + u"\\" + file);
     Log(u"Executing update command...Prompt may need action");
-    platform::ShellExecute(Handle(), u"runas", script, u"", u"", platform::SW_SHOWNORMAL);
+    RunCommandScript(Handle(), script);
     Log(u"Update command executed...");
     Log(u"Cleaning up...");
     Log(u"Temp Files deleted...");
@@ -105,8 +104,8 @@ void TSDIAppForm::DownloadAndInstall(UStringView fileName, UStringView subFolder
 }
 
 void TSDIAppForm::WriteCopyScript(UStringView scriptPath, UStringView source, UStringView target) {
-    platform::WriteTextLines(scriptPath, {u"Copy \"" + CommandScriptPath(scriptPath, source) + u"\" \"" +
-                                          CommandScriptPath(scriptPath, target) + u"\" /Y"});
+    WriteCommandScript(scriptPath, {u"Copy \"" + ScriptablePath(scriptPath, source) + u"\" \"" +
+                                        ScriptablePath(scriptPath, target) + u"\" /Y"});
 }
 
 void TSDIAppForm::SetUpdateButtonsEnabled(bool enabled) {

@@ -19,7 +19,11 @@ UString CopyUpToNul(const char16_t* text, std::uint32_t length) {
 }  // namespace
 
 UString ReadVersionInfo(const std::vector<UString>& keys, UStringView fileName) {
-    UString result;
+    return FindVersionValue(keys, fileName).value_or(UString());
+}
+
+std::optional<UString> FindVersionValue(const std::vector<UString>& keys, UStringView fileName) {
+    std::optional<UString> result;
     const std::uint32_t size = platform::GetFileVersionInfoSize(fileName);
     if (size == 0) return result;
     std::vector<char16_t> block((size + 1) / 2, u'\0');

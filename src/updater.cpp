@@ -7,7 +7,8 @@
 #include <iostream>
 #include <memory>
 
-#include "SDIMAIN.h"
+#include "ProgramSetup.h"
+#include "base/exception.h"
 #include "platform/process.h"
 #include "platform/temp_files.h"
 #include "ui/application.h"
@@ -25,9 +26,7 @@ int Usage() {
 // The same start and loop whatever shows the window.
 void RunProgram(std::unique_ptr<ui::WidgetSet> widgets) {
     ui::TApplication application(std::move(widgets));
-    application.Title = u"vorl Updater";
-    application.CreateForm<TSDIAppForm>();
-    // The about box is made here, hidden, once it is in.
+    SetUpProgram(application);
     application.Run();
 }
 
@@ -47,6 +46,26 @@ int RunScript(const char* path) {
     return driver.ExitCode();
 }
 
+// Without a display there is no window to show: the program says what is missing and how else it
+// runs, rather than leaving the toolkit's last word.
+int RunWindow() {
+    std::unique_ptr<ui::WidgetSet> widgets;
+    try {
+        widgets = ui::CreateFltkWidgetSet();
+    } catch (const Exception& e) {
+        std::fprintf(stderr,
+                     "updater: %s.\n"
+                     "The window needs an X display. Start it from a desktop session, or on a virtual display:\n"
+                     "  xvfb-run -s '-screen 0 1024x768x24' updater\n"
+                     "or without a window, driven by a script:\n"
+                     "  updater --headless --script FILE\n",
+                     e.what());
+        return 1;
+    }
+    RunProgram(std::move(widgets));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +74,5 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--headless") == 0 && std::strcmp(argv[2], "--script") == 0)
         return RunScript(argv[3]);
     if (argc != 1) return Usage();
-    RunProgram(ui::CreateFltkWidgetSet());
-    return 0;
+    return RunWindow();
 }

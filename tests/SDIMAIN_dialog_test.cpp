@@ -1,6 +1,7 @@
 // Start-up step 1: the main window makes the shared message box before anything else.
 #include <gtest/gtest.h>
 
+#include "ProgramSetup.h"
 #include "SDIMAIN.h"
 #include "support/temp_prefix.h"
 #include "ui/application.h"
@@ -14,7 +15,7 @@ protected:
 };
 
 TEST_F(MainWindowDialog, MessageDialogBelongsToTheMainWindow) {
-    auto& form = app_.CreateForm<TSDIAppForm>();
+    TSDIAppForm& form = SetUpProgram(app_);
     ASSERT_NE(form.MessageDialog, nullptr);
     EXPECT_EQ(form.MessageDialog->Owner(), &form);
     EXPECT_EQ(form.MessageDialog->DlgType(), mtWarning);
@@ -26,7 +27,7 @@ TEST_F(MainWindowDialog, MessageDialogSurvivesAFailedStartUp) {
     WriteWholeFile(prefix_.path() / "hkcu.reg",
                    "Windows Registry Editor Version 5.00\r\n\r\n"
                    "[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"DownLoadDir\"=dword:00000001\r\n");
-    auto& form = app_.CreateForm<TSDIAppForm>();
+    TSDIAppForm& form = SetUpProgram(app_);
     EXPECT_EQ(form.Memo1->Lines(), (std::vector<UString>{u"", u"Invalid data type for 'DownLoadDir'"}));
     EXPECT_NE(form.MessageDialog, nullptr);
 }

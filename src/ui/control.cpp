@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/dispatch.h"
 #include "ui/form.h"
 
 namespace ui {
@@ -66,6 +67,33 @@ void TControl::SetBold(bool bold) {
     TFont font = font_;
     font.Bold = bold;
     SetFont(font);
+}
+
+void TControl::SetFontColor(TColor color) {
+    TFont font = font_;
+    font.Color = color;
+    SetFont(font);
+}
+
+void TControl::SetHint(UStringView hint) {
+    if (hint == hint_) return;
+    hint_ = UString(hint);
+    Notify(Change::Hint);
+}
+
+void TControl::SetShowHint(bool show) {
+    if (show == showHint_) return;
+    showHint_ = show;
+    Notify(Change::Hint);
+}
+
+void TControl::Click() {
+    if (!Showing() || !Enabled() || !OnClick) return;
+    Dispatch(OnClick);
+}
+
+void TControl::MouseMove() {
+    if (OnMouseMove) Dispatch(OnMouseMove);
 }
 
 void TControl::Repaint() {

@@ -14,6 +14,8 @@ namespace ui {
 class TWinControl;
 class TForm;
 
+using TNotifyEvent = std::function<void()>;
+
 class TControl : public TComponent {
 public:
     TControl(TComponent* owner, TWinControl* parent, UString name);
@@ -41,8 +43,20 @@ public:
     void SetFont(const TFont& font);
     void SetBold(bool bold);
 
+    void SetFontColor(TColor color);
+
     const UString& Hint() const { return hint_; }
-    void SetHint(UStringView hint) { hint_ = UString(hint); }
+    void SetHint(UStringView hint);
+    // Whether the hint shows as a tooltip beside the control; otherwise only the status bar takes it.
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool show);
+
+    // A click by the user or a program; does nothing while hidden or disabled.
+    TNotifyEvent OnClick;
+    virtual void Click();
+    // The mouse moving over the control.
+    TNotifyEvent OnMouseMove;
+    void MouseMove();
 
     void SetPeer(std::unique_ptr<ControlPeer> peer) { peer_ = std::move(peer); }
     ControlPeer* Peer() const { return peer_.get(); }
@@ -65,6 +79,7 @@ private:
     UString text_;
     TFont font_;
     UString hint_;
+    bool showHint_ = false;
     std::unique_ptr<ControlPeer> peer_;
 };
 

@@ -11,6 +11,8 @@ class TPanel : public TWinControl {
 public:
     using TWinControl::TWinControl;
     TBevelCut BevelOuter = TBevelCut::bvRaised;
+    TBevelCut BevelInner = TBevelCut::bvNone;
+    TColor Color = clBtnFace;
 };
 
 // Shows one of the program's pictures, by name.

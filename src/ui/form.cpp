@@ -75,9 +75,11 @@ bool TForm::HandleShortCut(TShortCut shortCut) {
 
 std::uintptr_t TForm::Handle() const { return Application().Widgets().WindowHandle(*this); }
 
+// A window hidden after an earlier showing is visible again while it runs.
 TModalResult TForm::ShowModal() {
     modalResult_ = mrNone;
     modal_ = true;
+    SetVisible(true);
     Application().Widgets().RunModal(*this);
     modal_ = false;
     Hide();

@@ -2,7 +2,7 @@
 // A backend's counterpart of a control: it renders the control's state and is told of each change.
 namespace ui {
 
-enum class Change { Bounds, Visible, Enabled, Text, Font, Lines, Position, Items, Focus, Selection, Picture };
+enum class Change { Bounds, Visible, Enabled, Text, Font, Lines, Position, Items, Focus, Selection, Picture, Hint };
 
 enum class EditCommand { Cut, Copy, Paste };
 

@@ -7,8 +7,6 @@
 
 namespace ui {
 
-using TNotifyEvent = std::function<void()>;
-
 // Sizes itself to its text whenever the text or the font changes. A word-wrapping label keeps
 // the width it is given and breaks its text to fit it; its height follows the broken text.
 class TLabel : public TControl {
@@ -26,6 +24,12 @@ protected:
 private:
     void AdjustSize();
     bool wordWrap_ = false;
+};
+
+// A label that is a window of its own: it sizes itself to its text as a label does.
+class TStaticText : public TLabel {
+public:
+    using TLabel::TLabel;
 };
 
 class TEdit : public TWinControl {
@@ -85,14 +89,14 @@ private:
 class TButton : public TWinControl {
 public:
     using TWinControl::TWinControl;
-    TNotifyEvent OnClick;
     bool Default = false;  // pressed by Enter
     bool Cancel = false;   // pressed by Escape
     TModalResult ModalResult = mrNone;
     UString Glyph;  // name of the picture shown beside the caption; empty: none
 
-    // A press by the user or by a program; does nothing while hidden or disabled.
-    virtual void Click();
+    // A press by the user or by a program; does nothing while hidden or disabled. The window
+    // then takes the button's modal result.
+    void Click() override;
 };
 
 class TComboBox : public TWinControl {

@@ -35,4 +35,13 @@ UString GetLongHint(UStringView hint) {
 
 UString GetShortHint(UStringView hint) { return UString(hint.substr(0, hint.find(u'|'))); }
 
+UString CursorToText(TCursor cursor) {
+    switch (cursor) {
+        case TCursor::HourGlass: return u"crHourGlass";
+        case TCursor::HandPoint: return u"crHandPoint";
+        case TCursor::Default: break;
+    }
+    return u"crDefault";
+}
+
 }  // namespace ui

@@ -20,10 +20,21 @@ struct TSize {
 
 enum class TFontStyle : std::uint8_t { Regular = 0, Bold = 1 };
 
+// A colour as the system gives it: 0x00BBGGRR, or one of the system's own colours, which have the
+// top bit set and take whatever the desktop's scheme says.
+using TColor = std::uint32_t;
+inline constexpr TColor clWindowText = 0x80000008, clBtnFace = 0x8000000F;
+inline constexpr TColor clBlack = 0x000000, clWhite = 0xFFFFFF, clFuchsia = 0xFF00FF;
+inline constexpr TColor RGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return red | green << 8 | static_cast<TColor>(blue) << 16;
+}
+
 struct TFont {
     UString Name = u"Tahoma";
     int Height = 13;  // pixels
     bool Bold = false;
+    bool Underline = false;
+    TColor Color = clWindowText;
     bool operator==(const TFont&) const = default;
 };
 
@@ -44,7 +55,9 @@ using TModalResult = std::int32_t;
 inline constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
                               mrYes = 6, mrNo = 7, mrClose = 8, mrAll = 12, mrNoToAll = 13, mrYesToAll = 14;
 
-enum class TCursor : std::int8_t { Default, HourGlass };
+enum class TCursor : std::int8_t { Default, HourGlass, HandPoint };
+// "crDefault", "crHourGlass", "crHandPoint".
+UString CursorToText(TCursor cursor);
 
 // The part of a hint after "|", or all of it when it has none.
 UString GetLongHint(UStringView hint);

@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/shell.h"
+#include "support/fake_wine.h"
 #include "support/temp_prefix.h"
 
 namespace fs = std::filesystem;
@@ -60,6 +61,27 @@ TEST_F(Shell, ScriptLinesAsTheCommandProcessorReadsThem) {
     EXPECT_FALSE(fs::exists(prefix_.path() / "drive_d/never.txt"));
     EXPECT_NE(trace.find("The system cannot find the file specified."), std::string::npos) << trace;
     EXPECT_FALSE(fs::exists(prefix_.path() / "drive_c/Start Menu/TKR & PLX/TKR.lnk")) << trace;
+}
+
+// A quoted Windows program with switches goes to wine with the switches as its arguments; without
+// wine the line is logged and skipped, and the script goes on.
+TEST_F(Shell, AQuotedProgramLineGoesToWineWhenThereIsOne) {
+    WriteWholeFile(prefix_.Drive('d') / "dl/Setup Icon.exe", "MZ");
+    platform::WriteTextLines(u"D:\\dl\\install.bat", {u"\"D:\\dl\\Setup Icon.exe\"  /SP- /VERYSILENT", u"pause"});
+    struct Case { FakeWine::Kind kind; std::string outcome; std::string args; };
+    const Case cases[] = {
+        {FakeWine::Kind::Recording, "exit 0", (prefix_.path() / "drive_d/dl/Setup Icon.exe").string() + "\n/SP-\n/VERYSILENT\n"},
+        {FakeWine::Kind::Absent, "cannot start D:\\dl\\Setup Icon.exe: no Windows program runner", ""},
+    };
+    for (const Case& c : cases) {
+        const FakeWine wine(prefix_.path(), c.kind);
+        platform::ShellExecute(0, u"runas", u"D:\\dl\\install.bat", u"", u"", platform::SW_SHOWNORMAL);
+        const std::string trace = WaitForScript("D:\\dl\\install.bat");
+        EXPECT_EQ(trace, "\"D:\\dl\\Setup Icon.exe\"  /SP- /VERYSILENT\t" + c.outcome + "\npause\tok\ndone\tD:\\dl\\install.bat\n");
+        EXPECT_EQ(ReadWholeFile(wine.ArgsFile()), c.args);
+        fs::remove(prefix_.path() / "cmd.log");
+        fs::remove(wine.ArgsFile());
+    }
 }
 
 TEST_F(Shell, EveryCallIsLoggedWithoutWaiting) {

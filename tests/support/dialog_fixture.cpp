@@ -1,5 +1,6 @@
 #include "support/dialog_fixture.h"
 
+#include "ProgramSetup.h"
 #include "base/persistent.h"
 
 void ModalUser::RunModal(ui::TForm& form) {
@@ -26,7 +27,7 @@ ShownWindow Snapshot(const ui::TForm& form) {
 DialogFixture::DialogFixture(std::unique_ptr<ui::HeadlessWidgetSet> widgets) {
     widgets->SetUser(&user_);
     app_ = std::make_unique<ui::TApplication>(std::move(widgets));
-    app_->Title = u"vorl Updater";
+    InitializeApplication(*app_);
     app_->OnException = [this](const Exception& e) { exceptions_.push_back(e.Message()); };
 }
 

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "ProgramSetup.h"
 #include "SDIMAIN.h"
 #include "ui/application.h"
 #include "ui/headless/headless_widget_set.h"
@@ -16,7 +17,7 @@ ScriptRun RunUpdaterScript(const std::string& script, const ScriptHooks& hooks) 
     widgets->SetUser(&driver);
     {
         ui::TApplication application(std::move(widgets));
-        auto& form = application.CreateForm<TSDIAppForm>();
+        TSDIAppForm& form = SetUpProgram(application);
         if (hooks.prepare) hooks.prepare(form);
         application.Run();
         if (hooks.inspect) hooks.inspect(form);

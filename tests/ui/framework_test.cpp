@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProgramSetup.h"
 #include "SDIMAIN.h"
 #include "support/temp_prefix.h"
 #include "ui/application.h"
@@ -29,14 +30,14 @@ TEST_F(Framework, EscapedExceptionsReachTheHookWithTheirMessage) {
 }
 
 TEST_F(Framework, MainWindowLogsEscapedMessagesLineByLine) {
-    auto& form = app_.CreateForm<TSDIAppForm>();
+    TSDIAppForm& form = SetUpProgram(app_);
     Dispatch([] { throw Exception(u"first\r\nsecond\nthird"); });
     Dispatch([] { throw Exception(u""); });
     EXPECT_EQ(form.Memo1->Lines(), (std::vector<UString>{u"first", u"second", u"third", u"Unknown error message"}));
 }
 
 TEST_F(Framework, MainWindowFocusOrder) {
-    auto& form = app_.CreateForm<TSDIAppForm>();
+    TSDIAppForm& form = SetUpProgram(app_);
     std::vector<UString> names;
     for (TWinControl* control : form.TabList()) names.push_back(control->Name());
     EXPECT_EQ(names, (std::vector<UString>{u"Edit1", u"Button7", u"Memo1", u"Button4", u"Button1", u"Button2",

@@ -3,7 +3,22 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
+#include "ui/fltk/fltk_text.h"
+
 namespace ui::fltk {
+
+Fl_Color ToFltkColor(TColor color, Fl_Color fallback) {
+    if (color & 0x80000000u) return fallback;
+    return fl_rgb_color(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+bool HandleClick(Fl_Widget& widget, TControl& control, int event) {
+    if (!control.OnClick) return false;
+    if (event == FL_PUSH) return Fl::event_button() == FL_LEFT_MOUSE;
+    if (event != FL_RELEASE || Fl::event_button() != FL_LEFT_MOUSE) return false;
+    if (Fl::event_inside(&widget)) control.Click();
+    return true;
+}
 
 GroupHost* HostOf(const TControl& control) {
     const TWinControl* parent = control.Parent();
@@ -31,7 +46,7 @@ FltkPeer::~FltkPeer() {
 
 void FltkPeer::ShowAll() {
     for (Change what : {Change::Bounds, Change::Visible, Change::Enabled, Change::Font, Change::Text, Change::Lines,
-                        Change::Position, Change::Items, Change::Selection, Change::Picture})
+                        Change::Position, Change::Items, Change::Selection, Change::Picture, Change::Hint})
         Changed(what);
 }
 
@@ -45,6 +60,7 @@ void FltkPeer::Changed(Change what) {
         case Change::Font: return ShowFont();
         case Change::Text: return ShowText();
         case Change::Focus: return;
+        case Change::Hint: return ShowHint();
         default: return ShowDetail(what);
     }
 }
@@ -65,7 +81,13 @@ TRect FltkPeer::Placement() const {
 void FltkPeer::ShowFont() {
     widget_->labelfont(toolkit_.fonts.Face(control_.Font()));
     widget_->labelsize(FontTable::Size(control_.Font()));
+    widget_->labelcolor(ToFltkColor(control_.Font().Color, FL_FOREGROUND_COLOR));
     widget_->redraw();
+}
+
+void FltkPeer::ShowHint() {
+    if (control_.ShowHint() && !control_.Hint().empty()) widget_->copy_tooltip(ToFltk(GetShortHint(control_.Hint())).c_str());
+    else widget_->tooltip(nullptr);
 }
 
 // The old and the new place are painted again: a widget without a box of its own leaves its old

@@ -46,6 +46,8 @@ protected:
     virtual TRect Placement() const;
     virtual void ShowText() {}
     virtual void ShowFont();
+    // The hint as a tooltip, for a control that shows its hint.
+    void ShowHint();
     // The changes that only some controls have: lines, position, items, selection, picture.
     virtual void ShowDetail(Change) {}
 
@@ -56,6 +58,13 @@ private:
     Toolkit& toolkit_;
     Fl_Widget* widget_;  // FLTK clears it when the window, and with it the widget, goes first
 };
+
+// The system's 0x00BBGGRR colour in FLTK's terms; a system colour (top bit set) gives the fallback.
+Fl_Color ToFltkColor(TColor color, Fl_Color fallback);
+
+// A click on a widget that FLTK itself gives no meaning (a picture, a text): pressed and released
+// over it, it is the control's click. True when the event was taken.
+bool HandleClick(Fl_Widget& widget, TControl& control, int event);
 
 // A new widget that no open group takes over: it goes where its peer puts it.
 template <class Widget, class... Args>

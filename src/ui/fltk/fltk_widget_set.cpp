@@ -31,7 +31,8 @@ void OpenDisplay() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         const char* name = XDisplayName(nullptr);
-        throw Exception(u"Cannot open the display \"" + FromUtf8(name ? name : "") + u"\"");
+        if (!name || !*name) throw Exception(u"No display is set: DISPLAY is empty");
+        throw Exception(u"Cannot open the display \"" + FromUtf8(name) + u"\"");
     }
     fl_open_display(display);
 }
@@ -44,7 +45,8 @@ void SetLook() {
     Fl::foreground(0x00, 0x00, 0x00);
     Fl::set_color(FL_SELECTION_COLOR, 0x33, 0x99, 0xFF);
     Fl::visible_focus(1);
-    Fl_Tooltip::disable();  // hints go to the status bar, not into tooltips
+    // Hints go to the status bar; only a control that asks for it shows its hint as a tooltip.
+    Fl_Tooltip::enable();
 }
 
 class FltkWidgetSet : public WidgetSet {
@@ -77,8 +79,8 @@ public:
     }
 
     void SetCursor(TCursor cursor) override {
-        const Fl_Cursor shape = cursor == TCursor::HourGlass ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT;
-        for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window)) window->cursor(shape);
+        for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window))
+            window->cursor(fltk::PointerOf(cursor));
         Fl::flush();
     }
 

@@ -67,6 +67,15 @@ void CloseBox(Fl_Widget*, void* form) {
 
 }  // namespace
 
+Fl_Cursor PointerOf(TCursor cursor) {
+    switch (cursor) {
+        case TCursor::HourGlass: return FL_CURSOR_WAIT;
+        case TCursor::HandPoint: return FL_CURSOR_HAND;
+        case TCursor::Default: break;
+    }
+    return FL_CURSOR_DEFAULT;
+}
+
 FormWindow::FormWindow(TForm& form, FormPeer& peer, int width, int height)
     : Tagged<Fl_Double_Window>(form, width, height), peer_(peer) {
     end();
@@ -160,6 +169,7 @@ void FormPeer::Show() {
         PlaceOnFirstShow();
     }
     window_->show();
+    ShowCursor();
     if (form_.BorderStyle == TBorderStyle::ToolWindow) MarkAsToolWindow(*window_);
     if (form_.StayOnTop) KeepAbove(*window_);
     ShowFocus();
@@ -206,7 +216,17 @@ bool FormPeer::PressButton(bool byDefault) {
 
 void FormPeer::AfterEvent(int event) {
     FollowFocus();
-    if (event == FL_MOVE || event == FL_ENTER || event == FL_LEAVE) FollowMouse(event);
+    if (event == FL_MOVE || event == FL_ENTER || event == FL_LEAVE) {
+        FollowMouse(event);
+        ShowCursor();
+    }
+}
+
+// An edit box sets its own pointer as the mouse enters and the arrow as it leaves; a cursor the
+// application chose stays over every window all the same.
+void FormPeer::ShowCursor() {
+    const TCursor cursor = Application().Cursor();
+    if (cursor != TCursor::Default && window_->shown()) window_->cursor(PointerOf(cursor));
 }
 
 void FormPeer::FollowFocus() {
@@ -220,12 +240,13 @@ void FormPeer::FollowFocus() {
 }
 
 // The hint of the control under the mouse, none over the window's background, as the system's
-// application takes it.
+// application takes it; the control (or the window, over its background) learns of the move.
 void FormPeer::FollowMouse(int event) {
     if (Fl::grab()) return;  // an open menu shows its own hints
     TControl* control = nullptr;
     if (event != FL_LEAVE) control = TaggedAncestor(DeepestAt(*window_, Fl::event_x(), Fl::event_y()));
     Application().SetHint(control && control != &form_ ? control->Hint() : u"");
+    if (control) control->MouseMove();
 }
 
 FormWindow* WindowOf(const TForm& form) {

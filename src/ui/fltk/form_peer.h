@@ -54,6 +54,8 @@ private:
     void ShowFocus();
     void FollowFocus();
     void FollowMouse(int event);
+    // The application's cursor over this window too, whatever a widget under the mouse set.
+    void ShowCursor();
     bool PressButton(bool byDefault);
 
     TForm& form_;
@@ -62,6 +64,9 @@ private:
     MenuBar* menuBar_ = nullptr;  // a child of the window
     bool placed_ = false;
 };
+
+// The pointer FLTK shows for the application's cursor.
+Fl_Cursor PointerOf(TCursor cursor);
 
 // The window that shows a form; null before the form is first shown.
 FormWindow* WindowOf(const TForm& form);

@@ -1,21 +1,42 @@
 #include "ui/fltk/image_peer.h"
 
-#include <FL/Fl_Box.H>
+#include <FL/Fl_Image.H>
+#include <FL/Fl_Widget.H>
+#include <FL/fl_draw.H>
 
 #include "ui/fltk/control_tag.h"
 
 namespace ui::fltk {
 
-ImagePeer::ImagePeer(TImage& image, Toolkit& toolkit)
-    : FltkPeer(image, toolkit, MakeWidget<Tagged<Fl_Box>>(image, 0, 0, 0, 0)) {
-    Widget()->box(FL_NO_BOX);
-    Widget()->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
-}
+namespace {
+
+// The picture at the control's top left at its own size, clipped to the control only: FLTK's own
+// label drawing would set an image aligned left in by a margin and cut off its right edge.
+class PictureWidget : public Tagged<Fl_Widget> {
+public:
+    explicit PictureWidget(TImage& image) : Tagged<Fl_Widget>(image, 0, 0, 0, 0) { box(FL_NO_BOX); }
+    int handle(int event) override {
+        return HandleClick(*this, Control(), event) ? 1 : Tagged<Fl_Widget>::handle(event);
+    }
+
+protected:
+    void draw() override {
+        Fl_Image* picture = image();
+        if (!picture) return;
+        fl_push_clip(x(), y(), w(), h());
+        picture->draw(x(), y());
+        fl_pop_clip();
+    }
+};
+
+}  // namespace
+
+ImagePeer::ImagePeer(TImage& image, Toolkit& toolkit) : FltkPeer(image, toolkit, MakeWidget<PictureWidget>(image)) {}
 
 void ImagePeer::ShowDetail(Change what) {
     if (what != Change::Picture) return;
     Widget()->image(Kit().pictures.Find(static_cast<TImage&>(Control()).Picture()));
-    Widget()->redraw_label();
+    Widget()->redraw();
 }
 
 }  // namespace ui::fltk

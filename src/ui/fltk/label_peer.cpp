@@ -1,6 +1,8 @@
 #include "ui/fltk/label_peer.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <FL/Fl_Widget.H>
 #include <FL/Fl_Window.H>
@@ -29,13 +31,29 @@ public:
         redraw();
     }
 
+    int handle(int event) override {
+        return HandleClick(*this, Control(), event) ? 1 : Tagged<Fl_Widget>::handle(event);
+    }
+
 protected:
     void draw() override {
         fl_font(labelfont(), labelsize());
         fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
         const bool wrap = static_cast<TLabel&>(Control()).WordWrap();
         // Not clipped: the design's widths fit the system's Tahoma, and this one's bold is wider.
-        DrawLines(BreakLines(label() ? label() : "", wrap ? w() : 0), x(), y());
+        const std::vector<std::string> lines = BreakLines(label() ? label() : "", wrap ? w() : 0);
+        DrawLines(lines, x(), y());
+        if (Control().Font().Underline) Underline(lines);
+    }
+
+private:
+    // FLTK's fonts have no underlined face: a line one pixel below each line's baseline.
+    void Underline(const std::vector<std::string>& lines) const {
+        const LineMetrics metrics = CurrentLineMetrics();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int baseline = y() + static_cast<int>(i) * metrics.Height() + metrics.Ascent + 1;
+            fl_xyline(x(), baseline, x() + static_cast<int>(fl_width(lines[i].c_str())) - 1);
+        }
     }
 };
 

@@ -7,7 +7,9 @@ namespace ui::fltk {
 
 namespace {
 
-Fl_Boxtype Bevel(TBevelCut cut) {
+Fl_Boxtype Bevel(TBevelCut cut, TBevelCut inner) {
+    // A lowered edge around a raised one is a groove.
+    if (cut == TBevelCut::bvLowered && inner == TBevelCut::bvRaised) return FL_ENGRAVED_BOX;
     switch (cut) {
         case TBevelCut::bvLowered: return FL_THIN_DOWN_BOX;
         case TBevelCut::bvRaised: return FL_THIN_UP_BOX;
@@ -27,7 +29,8 @@ Fl_Group* MakeGroup(TPanel& panel) {
 }  // namespace
 
 PanelPeer::PanelPeer(TPanel& panel, Toolkit& toolkit) : FltkPeer(panel, toolkit, MakeGroup(panel)) {
-    Widget()->box(Bevel(panel.BevelOuter));
+    Widget()->box(Bevel(panel.BevelOuter, panel.BevelInner));
+    Widget()->color(ToFltkColor(panel.Color, FL_BACKGROUND_COLOR));
     Widget()->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE);
 }
 

@@ -4,8 +4,11 @@
 
 #include "app_icon.xpm"
 #include "dv_icon.xpm"
+#include "firebird_logo.xpm"
+#include "ibobjects_logo.xpm"
 #include "plx_logo.xpm"
 #include "tkr_logo.xpm"
+#include "vorl_banner.xpm"
 #include "ui/fltk/dialog_pictures.h"
 
 namespace ui::fltk {
@@ -15,6 +18,9 @@ const char* const* PictureData(UStringView name) {
     if (name == u"plx_logo") return plx_logo_xpm;
     if (name == u"tkr_logo") return tkr_logo_xpm;
     if (name == u"dv_icon") return dv_icon_xpm;
+    if (name == u"vorl_banner") return vorl_banner_xpm;
+    if (name == u"ibobjects_logo") return ibobjects_logo_xpm;
+    if (name == u"firebird_logo") return firebird_logo_xpm;
     return DialogPictureData(name);
 }
 

@@ -81,12 +81,13 @@ void ScriptDriver::RunLine(TForm& form, const std::string& line) {
     else Fail("unknown line: " + line);
 }
 
+// Buttons, menu items, and any other control that answers a click: pictures, static texts.
 void ScriptDriver::Click(TForm& form, const UString& name) {
     TComponent* target = form.FindComponent(name);
-    if (auto* button = dynamic_cast<TButton*>(target)) {
-        if (!button->Showing()) return Fail("click " + ToUtf8(name) + ": hidden");
-        if (!button->Enabled()) return Fail("click " + ToUtf8(name) + ": disabled");
-        return button->Click();
+    if (auto* control = dynamic_cast<TControl*>(target); control && (control->OnClick || dynamic_cast<TButton*>(control))) {
+        if (!control->Showing()) return Fail("click " + ToUtf8(name) + ": hidden");
+        if (!control->Enabled()) return Fail("click " + ToUtf8(name) + ": disabled");
+        return control->Click();
     }
     if (auto* item = dynamic_cast<TMenuItem*>(target)) {
         if (!item->Showing()) return Fail("click " + ToUtf8(name) + ": hidden");
@@ -144,34 +145,54 @@ void ScriptDriver::Type(TForm& form, const UString& rest) {
     edit->TypeText(text);
 }
 
+// The mouse over a control shows its hint and tells the control; over the background, the form.
 void ScriptDriver::Mouse(TForm& form, const UString& name) {
-    if (name.empty()) return Application().SetHint(u"");
+    if (name.empty()) {
+        Application().SetHint(u"");
+        return form.MouseMove();
+    }
     TComponent* target = form.FindComponent(name);
-    if (auto* control = dynamic_cast<TControl*>(target)) return Application().SetHint(control->Hint());
+    if (auto* control = dynamic_cast<TControl*>(target)) {
+        Application().SetHint(control->Hint());
+        return control->MouseMove();
+    }
     if (auto* item = dynamic_cast<TMenuItem*>(target)) return Application().SetHint(item->Hint());
     Fail("mouse " + ToUtf8(name) + ": no such control");
 }
 
 void ScriptDriver::Dump(const TForm& form) {
     if (&form == Application().MainForm()) return DumpMain(form);
-    int index = 0;
+    std::vector<std::pair<std::string, const TControl*>> named;
     for (const auto& component : form.Components()) {
         const auto* control = dynamic_cast<const TControl*>(component.get());
         if (!control) continue;
-        const std::string name = control->Name().empty() ? "#" + std::to_string(index) : ToUtf8(control->Name());
-        out_ << ControlLine(name, *control) << '\n';
-        ++index;
+        const std::string index = "#" + std::to_string(named.size());
+        named.emplace_back(control->Name().empty() ? index : ToUtf8(control->Name()), control);
+        out_ << ControlLine(named.back().first, *control) << '\n';
     }
+    DumpLooks(named);
+}
+
+// The lines that follow the control lines: font colours other than the default, then the
+// application's cursor.
+void ScriptDriver::DumpLooks(const std::vector<std::pair<std::string, const TControl*>>& controls) {
+    for (const auto& [name, control] : controls)
+        if (control->Font().Color != clWindowText) out_ << "color " << name << ' ' << control->Font().Color << '\n';
+    out_ << "cursor " << ToUtf8(CursorToText(Application().Cursor())) << '\n';
 }
 
 void ScriptDriver::DumpMain(const TForm& form) {
+    std::vector<std::pair<std::string, const TControl*>> named;
     for (const auto& component : form.Components()) {
         if (component->Name().empty()) continue;
-        if (const auto* control = dynamic_cast<const TControl*>(component.get()))
-            out_ << ControlLine(ToUtf8(control->Name()), *control) << '\n';
-        else if (const auto* item = dynamic_cast<const TMenuItem*>(component.get()))
+        if (const auto* control = dynamic_cast<const TControl*>(component.get())) {
+            named.emplace_back(ToUtf8(control->Name()), control);
+            out_ << ControlLine(named.back().first, *control) << '\n';
+        } else if (const auto* item = dynamic_cast<const TMenuItem*>(component.get())) {
             out_ << MenuLine(*item) << '\n';
+        }
     }
+    DumpLooks(named);
     for (const auto& component : form.Components()) {
         if (const auto* memo = dynamic_cast<const TMemo*>(component.get()))
             for (const UString& line : memo->Lines()) out_ << "log " << EscapeForLine(line) << '\n';

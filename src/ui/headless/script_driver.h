@@ -1,11 +1,15 @@
 #pragma once
 // The scripted user: reads lines ("click NAME", "invoke NAME", "key SHORTCUT", "type NAME TEXT",
 // "answer BUTTON", "mouse [NAME]", "dump") and acts on the windows as a person would, printing
-// what a person would see of modal windows.
+// what a person would see of modal windows. A dump lists the controls, then "color NAME N" for
+// each font colour other than the default (0x00BBGGRR, in decimal) and "cursor C" for the
+// application's cursor.
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/headless/headless_widget_set.h"
 
@@ -37,6 +41,7 @@ private:
     void Mouse(TForm& form, const UString& name);
     void Dump(const TForm& form);
     void DumpMain(const TForm& form);
+    void DumpLooks(const std::vector<std::pair<std::string, const TControl*>>& controls);
     void AnnounceModal(const TForm& form);
     bool AnswerModal(TForm& form, const UString& answer);
     void Fail(const std::string& why);

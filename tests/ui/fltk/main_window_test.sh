@@ -9,11 +9,7 @@ wm_close=$2
 artifacts=$3
 work=$(mktemp -d)
 source "$(dirname "$0")/xvfb_lib.sh"
-cleanup() {
-  stop_test_processes
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap remove_test_work EXIT
 
 start_display
 

@@ -83,6 +83,19 @@ INSTANTIATE_TEST_SUITE_P(
                     [](SampleForm& f) { return W(*f.logo)->image() == nullptr; }},
         ModelChange{"Caption", [](SampleForm& f) { f.SetText(u"Renamed"); },
                     [](SampleForm& f) { return std::string(ui::fltk::WindowOf(f)->label()) == "Renamed"; }},
+        ModelChange{"FontColour", [](SampleForm& f) { f.label->SetFontColor(ui::RGB(128, 0, 128)); },
+                    [](SampleForm& f) { return W(*f.label)->labelcolor() == fl_rgb_color(128, 0, 128); }},
+        ModelChange{"HintAsTooltip",
+                    [](SampleForm& f) {
+                        f.logo->SetHint(u"click for the site");
+                        f.logo->SetShowHint(true);
+                    },
+                    [](SampleForm& f) {
+                        const char* tip = W(*f.logo)->tooltip();
+                        return tip && std::string(tip) == "click for the site";
+                    }},
+        ModelChange{"HintWithoutShowHintIsNoTooltip", [](SampleForm& f) { f.logo->SetHint(u"status bar only"); },
+                    [](SampleForm& f) { return W(*f.logo)->tooltip() == nullptr; }},
         ModelChange{"StatusBarShowsTheLongHint", [](SampleForm&) { Application().SetHint(u"Short|Long part"); },
                     [](SampleForm& f) { return std::string(W(*f.status)->label()) == "Long part"; }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -94,6 +107,18 @@ TEST_F(RealWindowTest, APictureIsShownByItsName) {
     EXPECT_EQ(plx->w(), 32);
     form_.logo->SetPicture(u"tkr_logo");
     EXPECT_NE(WidgetOf(*form_.logo)->image(), plx);
+}
+
+// The mouse over a picture, and a click on it, reach the control as they do headless.
+TEST_F(RealWindowTest, APictureTakesMouseMovesAndClicks) {
+    int moves = 0, clicks = 0;
+    form_.logo->OnMouseMove = [&] { ++moves; };
+    form_.logo->OnClick = [&] { ++clicks; };
+    Show();
+    Click(*form_.logo);
+    Settle();
+    EXPECT_GT(moves, 0);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(RealWindowTest, ControlsAddedAfterTheWindowOpenedGetWidgetsWhenItIsShownAgain) {

@@ -1,5 +1,6 @@
 #include "ui/fltk/real_window_fixture.h"
 
+#include "ProgramSetup.h"
 #include "ui/fltk/fltk_peer.h"
 #include "ui/fltk/fltk_widget_set.h"
 #include "ui/fltk/form_peer.h"
@@ -7,8 +8,10 @@
 
 namespace vorl_test {
 
+// The application as the program sets it up, with a sample window in place of the main window.
 RealWindowTest::RealWindowTest()
-    : application_(ui::CreateFltkWidgetSet()), form_(application_.CreateForm<SampleForm>()) {}
+    : application_(ui::CreateFltkWidgetSet()),
+      form_((InitializeApplication(application_), application_.CreateForm<SampleForm>())) {}
 
 void RealWindowTest::Show() {
     form_.Show();

@@ -9,6 +9,12 @@ stop_test_processes() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 
+# The end of a test that keeps nothing but its scratch folder: trap remove_test_work EXIT.
+remove_test_work() {
+  stop_test_processes
+  rm -rf "$work"
+}
+
 fail() {
   echo "FAIL: $*" >&2
   [ -f "$work/updater.out" ] && sed 's/^/updater: /' "$work/updater.out" >&2
