@@ -18,8 +18,6 @@ using namespace ui;
 namespace {
 
 
-UString MessageOf(const Exception& e) { return e.Message().empty() ? u"Unknown error message" : e.Message(); }
-
 // The command processor reads "%" as the start of a variable; doubled, it reaches the copy as is.
 UString ForCommandScript(UStringView path) {
     UString out;
@@ -71,9 +69,9 @@ bool TSDIAppForm::IsUpdateAvailable(UStringView installedFile, UStringView versi
         Log(u"Build " + published + u" available");
         return published != Trim(installed);
     } catch (const Exception& e) {
-        Log(MessageOf(e));
+        Log(FailureLogText(e.Message()));
     } catch (const std::exception& e) {
-        Log(MessageOf(Exception(FromUtf8(e.what()))));
+        Log(FailureLogText(FromUtf8(e.what())));
     }
     failed = true;
     return false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "SDIMAIN.h"
+#include "support/mail_sink.h"
 #include "support/temp_prefix.h"
 #include "ui/application.h"
 #include "ui/headless/headless_widget_set.h"
@@ -10,6 +11,8 @@ namespace {
 
 class MainWindowDialog : public PrefixTest {
 protected:
+    void SetUp() override { LayOutLoopbackMail(); }
+
     ui::TApplication app_{std::make_unique<ui::HeadlessWidgetSet>()};
 };
 

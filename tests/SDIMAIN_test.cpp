@@ -70,7 +70,9 @@ TEST_F(MainWindow, ProbeShowsEachInstalledComponentsBuild) {
 }
 
 TEST_F(MainWindow, SaveStoresOnlyTheDownloadFolder) {
-    WriteHive("[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"SMTPHost\"=\"mail.example\"\r\n");
+    // The SMTP host stays on loopback, as in every test; another SMTP value shows what Save leaves.
+    WriteHive("[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n"
+              "\"SMTPUserID\"=\"mail.example\"\r\n");
     const ScriptRun run = RunUpdaterScript("type Edit1 D:\\new folder\ntype Edit3 $1F90\nclick Button7\ndump\n");
     EXPECT_TRUE(run.Log().empty()) << "Save writes nothing into the log";
     const ScriptRun again = RunUpdaterScript("dump\n");
