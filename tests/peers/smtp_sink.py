@@ -46,7 +46,7 @@ def main():
             and auth_data.password.decode() == password
         if ok:
             session.authenticated_mechanism = mechanism
-        return AuthResult(success=ok, handled=False)
+        return AuthResult(success=ok, handled=False, auth_data=auth_data)
 
     controller = Controller(Store(folder), hostname="127.0.0.1", port=port, authenticator=authenticator,
                             auth_require_tls=False, decode_data=False)
