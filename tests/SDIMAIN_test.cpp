@@ -102,7 +102,8 @@ TEST_F(MainWindow, ARegistryValueOfTheWrongTypeLeavesTheDesignedWindow) {
     setenv("COMPUTERNAME", "HERON", 1);
     Install("plx/plx.exe", "au_english.dll");
     WriteHive("[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"DownLoadDir\"=dword:00000001\r\n");
-    const ScriptRun run = RunUpdaterScript("dump\n");
+    // The crash reporter's classic dialog comes first; the user closes it.
+    const ScriptRun run = RunUpdaterScript("key Escape\ndump\n");
     EXPECT_EQ(run.Log(), std::vector<std::string>{"Invalid data type for 'DownLoadDir'"});
     EXPECT_EQ(run.Field("Edit1", "text"), "Edit1");
     EXPECT_EQ(run.Field("Edit2", "text"), "proxy");
