@@ -19,6 +19,7 @@
 #include "network/memory_stream.h"
 #include "network/net_http.h"
 #include "platform/files.h"
+#include "vorlnet_mail.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ int Fetch(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "mail") return RunMail(argc, argv);
     const auto options = ParseArguments(argc, argv);
     if (!options) {
         std::fputs(kUsage, stderr);
