@@ -8,7 +8,6 @@
 #include "crash_report.h"
 #include "crash_report_file.h"
 #include "network/net_smtp.h"
-#include "platform/module.h"
 #include "platform/site.h"
 
 namespace {
@@ -16,12 +15,6 @@ namespace {
 constexpr UStringView kSubjectTemplate = u"%_ThisModuleName%: %_ExceptType% (Bug %_BugID%; v%_ThisModuleVer%)";
 constexpr UStringView kBodyTemplate =
     u"%_ExceptMsg%%_LineBreak%%_CallStack%%_LineBreak%%_LineBreak%%_Reproduce%%_LineBreak%%_LineBreak%";
-
-UString ModuleName() {
-    const UString path = platform::ModuleFileName();
-    const size_t slash = path.find_last_of(u"/\\");
-    return slash == UString::npos ? path : path.substr(slash + 1);
-}
 
 UString Joined(const std::vector<UString>& lines) {
     UString text;
@@ -39,7 +32,7 @@ std::uint16_t PortFrom(UStringView text) {
 
 UString FillMailTemplate(UStringView text, const TCrashReport& report) {
     const std::pair<UStringView, UString> variables[] = {
-        {u"_ThisModuleName", ModuleName()},
+        {u"_ThisModuleName", ProgramFileName()},
         {u"_ExceptType", report.Info.ExceptionClass},
         {u"_BugID", report.Info.BugID},
         {u"_ThisModuleVer", report.Version},

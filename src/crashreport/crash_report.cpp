@@ -51,10 +51,14 @@ void AddMessage(std::vector<UString>& lines, UStringView message) {
 
 }  // namespace
 
-UString ProgramBaseName() {
+UString ProgramFileName() {
     const UString path = platform::ModuleFileName();
     const size_t slash = path.find_last_of(u"/\\");
-    UString name = slash == UString::npos ? path : path.substr(slash + 1);
+    return slash == UString::npos ? path : path.substr(slash + 1);
+}
+
+UString ProgramBaseName() {
+    UString name = ProgramFileName();
     const size_t dot = name.rfind(u'.');
     if (dot != UString::npos && dot > 0) name.resize(dot);
     return name.empty() ? UString(u"program") : name;

@@ -28,7 +28,9 @@ struct TCrashReport {
 // Everything about this process and this exception, taken now.
 TCrashReport BuildCrashReport(const TCrashExceptionInfo& info, const TCrashReportModuleOptions& options);
 
-// The running program's file name without folder and extension.
+// The running program's file name without its folder ("updater", "updater.exe").
+UString ProgramFileName();
+// The same without its extension.
 UString ProgramBaseName();
 // The running program's build string ("FileVersion" of its version resource), or empty.
 UString ProgramVersion();
