@@ -94,6 +94,8 @@ void Process(const Exception& e) {
     if (saveFile) file.Write(report);
     if (!dialog->Ask(report, file.Path())) return;
     if (saveFile) file.Write(report);
+    // A report that no folder would take lives on the clipboard, whatever happens to the mail.
+    if (saveFile && file.Path().empty()) ui::Application().Widgets().SetClipboardText(report.Text());
     if (options.Value(crash_option::EMailSendMode) != SMTPClientSenderName) {
         // No sender chosen yet (the program has not written its settings): the file is all.
         report.SendStatus = u"no: no sender is configured";

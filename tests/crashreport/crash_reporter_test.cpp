@@ -146,6 +146,27 @@ TEST_F(CrashReporter, AnUnwritableDownloadFolderFallsBackToTheReportersOwn) {
     EXPECT_NE(ReadWholeFile(FallbackReport()).find("'abc' is not a valid integer value"), std::string::npos);
 }
 
+TEST_F(CrashReporter, AReportThatNoFolderTakesIsStillSentAndOnTheClipboard) {
+    const AiosmtpdPeer server;
+    WriteWholeFile(prefix_.Drive('d') / "file", "x");
+    WriteWholeFile(prefix_.Drive('c') / "users", "not a folder");
+    Workstation("\"D:\\\\file\\\\dl\"");
+    MailTo(server.Port());
+    const ScriptRun run = RunUpdaterScript("type Edit3 abc\nclick Button7\ndump\n");
+    EXPECT_EQ(run.output.find("modal"), std::string::npos) << run.output;
+    EXPECT_EQ(server.Mails(1).size(), 1u);
+    EXPECT_NE(run.output.find("\nclipboard vorl Updater error report\\r\\n"), std::string::npos) << run.output;
+}
+
+TEST_F(CrashReporter, TheTestSupportRefusesAPrefixThatMailsOffThisMachine) {
+    WriteWholeFile(prefix_.path() / "hkcu.reg",
+                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
+                   "\"SMTPHost\"=\"192.168.1.10\"\r\n");
+    const ScriptRun run = RunUpdaterScript("type Edit3 abc\nclick Button7\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output, "refused: the prefix mails crash reports to 192.168.1.10, which is not loopback\n");
+}
+
 TEST_F(CrashReporter, AFailedStartUpShowsTheClassicDialogAndSendsNothing) {
     const AiosmtpdPeer server;
     WriteWholeFile(prefix_.path() / "hkcu.reg",
