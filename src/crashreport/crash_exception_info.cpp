@@ -76,6 +76,11 @@ TCrashExceptionInfo::TCrashExceptionInfo(const Exception& e) {
     ExceptionMessage = e.Message();
     std::vector<platform::StackFrame> frames = platform::SymbolizeStackTrace(e.RaisedAt());
     while (frames.size() > 1 && IsExceptionConstructor(frames.front().function)) frames.erase(frames.begin());
+    // The standard library's plumbing between a caller and a function object says nothing a
+    // developer needs.
+    std::erase_if(frames, [](const platform::StackFrame& frame) {
+        return frame.function.starts_with("std::") || frame.function.starts_with("void std::");
+    });
     for (platform::StackFrame& frame : frames) frame.function = Shortened(frame.function);
     for (const platform::StackFrame& frame : frames) CallStack.push_back(FromUtf8(FrameLine(frame)));
     ExceptionAddress = CallStack.empty() ? u"unknown" : CallStack.front();

@@ -60,6 +60,8 @@ void Send(TCrashReport& report, TCrashReportFile& file, const TCrashReportModule
     bool sent = false;
     try {
         const TCrashMailSettings settings = CrashMailSettings(options);
+        // What the mail carries: by the time anyone reads it, it has been sent.
+        report.SendStatus = u"yes, with this mail";
         RunWithSendProgress([&] { SendCrashMail(report, settings); }, options.Flag(crash_option::ShowSendDialog),
                             report.ApplicationName);
         sent = true;
