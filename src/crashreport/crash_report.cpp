@@ -1,9 +1,11 @@
 #include "crash_report.h"
 
 #include <array>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
+#include "base/utc_time.h"
 #include "crash_options.h"
 #include "platform/computer_name.h"
 #include "platform/module.h"
@@ -20,11 +22,10 @@ UString Field(UStringView name, UStringView value) {
 UString Rule(size_t length, char16_t c) { return UString(length, c); }
 
 UString NowUtc() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    const TUtcTime utc = ToUtcTime(std::time(nullptr));
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d UTC", utc.Year, utc.Month, utc.Day, utc.Hour,
+                  utc.Minute, utc.Second);
     return FromUtf8(text);
 }
 

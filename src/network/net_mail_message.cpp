@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 
+#include "base/utc_time.h"
 #include "network/net_base64.h"
 
 namespace {
@@ -75,14 +76,13 @@ std::string NewMessageID(std::time_t date) {
 }  // namespace
 
 std::string MailDate(std::time_t time) {
-    std::tm utc{};
-    gmtime_r(&time, &utc);
+    const TUtcTime utc = ToUtcTime(time);
     static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     char text[40];
-    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d +0000", kDays[utc.tm_wday], utc.tm_mday,
-                  kMonths[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d +0000", kDays[utc.DayOfWeek], utc.Day,
+                  kMonths[utc.Month - 1], utc.Year, utc.Hour, utc.Minute, utc.Second);
     return text;
 }
 
