@@ -1,7 +1,9 @@
 // The crash reporter end to end: the program's failing commands, the report file, the mail as a
 // real server (aiosmtpd) receives it, and the SMTP client against scripted servers for the
 // replies no real server gives on demand.
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -18,6 +20,7 @@
 #include "network/net_smtp.h"
 #include "peers/aiosmtpd.h"
 #include "peers/peer_process.h"
+#include "peers/scripted_server.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "SDIMAIN.h"
@@ -107,6 +110,39 @@ TEST_F(CrashReporter, AFailedCommandIsLoggedAndMailedAndLeavesNoFile) {
     EXPECT_NE(report.find("Class         : EConvertError\r\n"), std::string::npos) << report;
     EXPECT_NE(report.find("TSDIAppForm::Button7Click"), std::string::npos) << "the call stack names the handler";
     EXPECT_FALSE(fs::exists(Report("drive_d/dl"))) << "deleted once sent";
+}
+
+// The update server answers the version and then resets the download: the socket error's two
+// lines in the log, and its class in the mail.
+TEST_F(CrashReporter, ASocketErrorInAnUpdateIsLoggedOnTwoLinesAndMailed) {
+    const AiosmtpdPeer mailServer;
+    int connections = 0;  // on the server's thread only
+    ScriptedServer updateServer([&connections](ScriptedConnection& connection) {
+        if (++connections == 1) {
+            connection.ReadRequest();
+            connection.Send(OkResponse("1.0.0.15", "Connection: close\r\n"));
+            return connection.Close();
+        }
+        // The request still unread: the close is a reset.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        connection.CloseUnread();
+    });
+    setenv("VORL_UPDATE_URL", ToUtf8(updateServer.Url("/dmdocuments/tkrplxupdate/")).c_str(), 1);
+    WriteWholeFile(prefix_.Drive('c') / "Program Files (x86)/vorl/plx/plx.exe", "an old build");
+    fs::create_directories(prefix_.Drive('d') / "dl");
+    Workstation("\"D:\\\\dl\"");
+    MailTo(mailServer.Port());
+    const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
+    unsetenv("VORL_UPDATE_URL");
+    EXPECT_EQ(run.Log(), (std::vector<std::string>{"Build 1.0.0.15 available", "Downloading plx.exe",
+                                                   "Socket Error # 10054", "Connection reset by peer."}));
+    EXPECT_EQ(run.output.find("modal"), std::string::npos) << run.output;
+    const auto mails = mailServer.Mails(1);
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_NE(Header(mails[0].message, "Subject").find(": ENetSocketError (Bug "), std::string::npos);
+    EXPECT_NE(Attachment(mails[0].message).find("Message       : Socket Error # 10054\r\n                Connection reset by peer.\r\n"),
+              std::string::npos) << Attachment(mails[0].message);
+    EXPECT_FALSE(fs::exists(Report("drive_d/dl")));
 }
 
 TEST_F(CrashReporter, TwoFailuresWithTheMailServerDown) {
