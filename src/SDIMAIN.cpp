@@ -9,6 +9,7 @@
 #include "SDIMAIN_components.h"
 #include "VersionInfo.h"
 #include "base/strutils.h"
+#include "crashreport/crash_options.h"
 #include "platform/computer_name.h"
 #include "platform/files.h"
 #include "platform/shell.h"
@@ -34,7 +35,7 @@ void TSDIAppForm::FormCreate() {
     PostVersionDate1->SetVisible(GetComputerNameString() == PublisherComputerName);
     Edit1->SetText(DownloadDir);
     ClearLog();
-    // Here the crash reporter gets the settings it mails with, once it is in.
+    OverrideCrashReportOptions();
     ApplyPublisherProxyRule();
     Edit2->SetText(u"");
     Edit3->SetText(u"0");
@@ -59,7 +60,7 @@ void TSDIAppForm::ApplyPublisherProxyRule() {
 
 void TSDIAppForm::Button7Click() {
     DownloadDir = Edit1->Text();
-    // The crash reporter's output folder follows here once it is in.
+    CurrentCrashReportOptions().SetOutputPath(DownloadDir);
     NetHTTP1.ProxyParams.ProxyServer = Edit2->Text();
     NetHTTP1.ProxyParams.ProxyPort = StrToInt(Edit3->Text());
     ApplyPublisherProxyRule();
@@ -97,6 +98,19 @@ void TSDIAppForm::EditPaste1Execute() {
     if (TEdit* edit = FocusedEdit()) edit->PasteFromClipboard();
 }
 
-void TSDIAppForm::ApplicationException(const Exception& e) {
-    Log(e.Message().empty() ? u"Unknown error message" : e.Message());
+UString FailureLogText(UStringView message) { return message.empty() ? UString(u"Unknown error message") : UString(message); }
+
+// The message goes in unchanged: a message with line breaks fills several lines of the log.
+void TSDIAppForm::CrashReportEvents1ExceptionNotify(const TCrashExceptionInfo& AExceptionInfo, bool&, bool&) {
+    Log(FailureLogText(AExceptionInfo.ExceptionMessage));
+}
+
+void TSDIAppForm::OverrideCrashReportOptions() {
+    TCrashReportModuleOptions& options = CurrentCrashReportOptions();
+    options.SetOutputPath(DownloadDir);
+    options.SetSendSMTPClientHost(SmtpHost.ToString());
+    options.SetSendSMTPClientLogin(SmtpUserId.ToString());
+    options.SetSendSMTPClientPassword(SmtpPassword.ToString());
+    options.SetEMailSendMode(SMTPClientSenderName);
+    options.SetExceptionDialogType(u"");
 }

@@ -5,6 +5,7 @@
 
 #include "abcDialog.h"
 #include "base/exception.h"
+#include "crashreport/crash_report_events.h"
 #include "network/net_http.h"
 #include "base/ustring.h"
 #include "ui/actions.h"
@@ -17,6 +18,10 @@
 
 // The publisher's workstation: the only one that posts the updater's build and uses no proxy.
 inline constexpr UStringView PublisherComputerName = u"HERON";
+
+// What the activity log shows for a failure: its message, or "Unknown error message" when the
+// message is empty.
+UString FailureLogText(UStringView message);
 
 // This computer's name, asked afresh on every call; the empty text when it cannot be had.
 UString GetComputerNameString();
@@ -80,6 +85,8 @@ public:
     ui::TSaveDialog* SaveDialog;
     // The HTTP client every download goes through, with the proxy it starts with.
     TNetHTTP NetHTTP1;
+    // Hears of every exception the crash reporter takes over.
+    TCrashReportEvents* CrashReportEvents1;
     // The message box the commands share; made first at start-up.
     TabcMessageDialog* MessageDialog = nullptr;
 
@@ -109,8 +116,11 @@ private:
     void EditCut1Execute();
     void EditCopy1Execute();
     void EditPaste1Execute();
-    // Until the crash reporter takes them over, escaped exceptions are written into the log.
-    void ApplicationException(const Exception& e);
+    // Every exception the crash reporter takes over is written into the log.
+    void CrashReportEvents1ExceptionNotify(const TCrashExceptionInfo& AExceptionInfo, bool& AHandle,
+                                           bool& ACallNextHandler);
+    // Start-up hands the crash reporter the settings it mails with.
+    void OverrideCrashReportOptions();
 
 public:
     // One of the four installed components.

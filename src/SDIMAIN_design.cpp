@@ -160,12 +160,15 @@ void TSDIAppForm::ConnectHandlers() {
     EditCopy1->OnExecute = [this] { EditCopy1Execute(); };
     EditPaste1->OnExecute = [this] { EditPaste1Execute(); };
     OnCreate = [this] { FormCreate(); };
-    Application().OnException = [this](const Exception& e) { ApplicationException(e); };
+    CrashReportEvents1->OnExceptionNotify = [this](const TCrashExceptionInfo& info, bool& handle, bool& callNext) {
+        CrashReportEvents1ExceptionNotify(info, handle, callNext);
+    };
 }
 
 TSDIAppForm::TSDIAppForm(TComponent* owner, UString name) : TForm(owner, std::move(name)) {
     NetHTTP1.ProxyParams.ProxyServer = DefaultProxyHost;
     NetHTTP1.ProxyParams.ProxyPort = 9090;
+    CrashReportEvents1 = &Make<TCrashReportEvents>(u"CrashReportEvents1");
     CreateControls();
     CreateActions();
     CreateMenus();

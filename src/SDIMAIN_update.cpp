@@ -17,12 +17,6 @@
 
 using namespace ui;
 
-namespace {
-
-UString MessageOf(const Exception& e) { return e.Message().empty() ? u"Unknown error message" : e.Message(); }
-
-}  // namespace
-
 void TSDIAppForm::ConnectUpdateButtons() {
     for (const ComponentRow& row : InstalledComponents())
         (this->*row.button)->OnClick = [this, &row] { UpdateComponent(row); };
@@ -65,9 +59,9 @@ bool TSDIAppForm::IsUpdateAvailable(UStringView installedFile, UStringView versi
         Log(u"Build " + published + u" available");
         return published != Trim(installed);
     } catch (const Exception& e) {
-        Log(MessageOf(e));
+        Log(FailureLogText(e.Message()));
     } catch (const std::exception& e) {
-        Log(MessageOf(Exception(FromUtf8(e.what()))));
+        Log(FailureLogText(FromUtf8(e.what())));
     }
     failed = true;
     return false;

@@ -3,6 +3,7 @@
 
 #include "ProgramSetup.h"
 #include "SDIMAIN.h"
+#include "support/mail_sink.h"
 #include "support/temp_prefix.h"
 #include "ui/application.h"
 #include "ui/headless/headless_widget_set.h"
@@ -11,6 +12,8 @@ namespace {
 
 class MainWindowDialog : public PrefixTest {
 protected:
+    void SetUp() override { LayOutLoopbackMail(); }
+
     ui::TApplication app_{std::make_unique<ui::HeadlessWidgetSet>()};
 };
 

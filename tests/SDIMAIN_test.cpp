@@ -70,7 +70,9 @@ TEST_F(MainWindow, ProbeShowsEachInstalledComponentsBuild) {
 }
 
 TEST_F(MainWindow, SaveStoresOnlyTheDownloadFolder) {
-    WriteHive("[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"SMTPHost\"=\"mail.example\"\r\n");
+    // The SMTP host stays on loopback, as in every test; another SMTP value shows what Save leaves.
+    WriteHive("[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n"
+              "\"SMTPUserID\"=\"mail.example\"\r\n");
     const ScriptRun run = RunUpdaterScript("type Edit1 D:\\new folder\ntype Edit3 $1F90\nclick Button7\ndump\n");
     EXPECT_TRUE(run.Log().empty()) << "Save writes nothing into the log";
     const ScriptRun again = RunUpdaterScript("dump\n");
@@ -100,7 +102,8 @@ TEST_F(MainWindow, ARegistryValueOfTheWrongTypeLeavesTheDesignedWindow) {
     setenv("COMPUTERNAME", "HERON", 1);
     Install("plx/plx.exe", "au_english.dll");
     WriteHive("[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"DownLoadDir\"=dword:00000001\r\n");
-    const ScriptRun run = RunUpdaterScript("dump\n");
+    // The crash reporter's classic dialog comes first; the user closes it.
+    const ScriptRun run = RunUpdaterScript("key Escape\ndump\n");
     EXPECT_EQ(run.Log(), (std::vector<std::string>{"", "Invalid data type for 'DownLoadDir'"}))
         << "the log's one designed empty line stays: start-up failed before it clears the log";
     EXPECT_EQ(run.Field("Edit1", "text"), "Edit1");

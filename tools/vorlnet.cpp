@@ -22,6 +22,7 @@
 #include "network/save_download.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "vorlnet_mail.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ int Fetch(const Options& options) {
 
 int main(int argc, char** argv) {
     platform::PrepareProcess();
+    if (argc >= 2 && std::string(argv[1]) == "mail") return RunMail(argc, argv);
     const auto options = ParseArguments(argc, argv);
     if (!options) {
         std::fputs(kUsage, stderr);

@@ -4,16 +4,22 @@
 #include <string>
 
 #include "base/ustring.h"
+#include "platform/stack_trace.h"
 
+// Every failure records the call stack where it was raised, so a report can say where it came
+// from long after the stack has unwound.
 class Exception : public std::exception {
 public:
-    explicit Exception(UString message) : message_(std::move(message)), utf8_(ToUtf8(message_)) {}
+    explicit Exception(UString message)
+        : message_(std::move(message)), utf8_(ToUtf8(message_)), stack_(platform::CaptureStackTrace(1)) {}
     const UString& Message() const noexcept { return message_; }
     const char* what() const noexcept override { return utf8_.c_str(); }
+    const platform::StackTrace& RaisedAt() const noexcept { return stack_; }
 
 private:
     UString message_;
     std::string utf8_;
+    platform::StackTrace stack_;
 };
 
 // A text that is not a number where a number is needed.

@@ -86,6 +86,14 @@ TModalResult TForm::ShowModal() {
     return modalResult_;
 }
 
+void TForm::ShowWhileWaiting(const std::function<bool()>& finished) {
+    modal_ = true;
+    Show();
+    Application().Widgets().RunWhileWaiting(*this, finished);
+    modal_ = false;
+    Hide();
+}
+
 // The focus enters the active control again as the window appears.
 void TForm::Show() {
     Enter(activeControl_);

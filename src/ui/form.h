@@ -55,6 +55,9 @@ public:
     void SetModalResult(TModalResult result);
     bool Modal() const { return modal_; }
     TModalResult ShowModal();
+    // Shown as a modal window while work elsewhere goes on, until finished() returns true; then
+    // hidden again.
+    void ShowWhileWaiting(const std::function<bool()>& finished);
     void Show();
     void Hide();
     // Asks OnCloseQuery, then closes: a modal window ends with mrCancel, the main window ends

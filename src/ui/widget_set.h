@@ -1,7 +1,10 @@
 #pragma once
 // What a backend provides: windows for forms, the message loop, text measurement, the screen,
 // the clipboard and the file dialogs. The framework calls nothing else of the toolkit.
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <thread>
 
 #include "ui/types.h"
 
@@ -33,6 +36,12 @@ public:
     virtual void RunMessageLoop(TApplication& application) = 0;
     // Handles input for this window only until its ModalResult is set.
     virtual void RunModal(TForm& form) = 0;
+    // Shows the window and handles its input alone (no other window responds) until finished()
+    // returns true; finished() is asked on this thread, often. Without a display there is no
+    // input: it only waits.
+    virtual void RunWhileWaiting(TForm&, const std::function<bool()>& finished) {
+        while (!finished()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     // Paints the whole window now, while a command keeps the program busy.
     virtual void RepaintForm(TForm&) {}
     virtual void SetCursor(TCursor) {}

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "peers/aiosmtpd.h"
 #include "peers/nginx.h"
 #include "peers/peer_process.h"
 #include "peers/scripted_server.h"
@@ -155,6 +156,25 @@ TEST_F(Vorlnet, ShowsProgressOnATerminal) {
     const RunResult run = Start({"get", nginx.Url("/dv.exe"), "-o", Saved()}, true);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.err.ends_with("\r300000 of 300000 bytes (100%)\r\n")) << run.err;
+}
+
+TEST_F(Vorlnet, MailSendsATestReportThroughTheUpdatersSender) {
+    const AiosmtpdPeer server;
+    const std::string at = "127.0.0.1:" + std::to_string(server.Port());
+    const RunResult sent = Start({"mail", at, "--user", AiosmtpdPeer::kUser, "--password", AiosmtpdPeer::kPassword,
+                                  "--to", "admin@vorl.example"});
+    EXPECT_EQ(sent.exitCode, 0) << sent.err;
+    EXPECT_NE(sent.out.find("235 "), std::string::npos) << sent.out;
+    EXPECT_NE(sent.out.find("250 2.0.0 Message accepted for delivery\n"), std::string::npos) << sent.out;
+    const auto mails = server.Mails(1);
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_NE(mails[0].envelope.find("to admin@vorl.example"), std::string::npos) << mails[0].envelope;
+    EXPECT_NE(mails[0].message.find("Subject: vorlnet: Exception (Bug "), std::string::npos);
+
+    const RunResult refused = Start({"mail", at, "--user", AiosmtpdPeer::kUser, "--password", "wrong", "--to", "a@b"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "5.7.8 Authentication credentials invalid\n");
+    EXPECT_EQ(Start({"mail", at, "--user", "u"}).exitCode, 2) << "no recipient";
 }
 
 }  // namespace

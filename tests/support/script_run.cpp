@@ -5,11 +5,19 @@
 
 #include "ProgramSetup.h"
 #include "SDIMAIN.h"
+#include "crashreport/crash_options.h"
+#include "support/mail_sink.h"
 #include "ui/application.h"
 #include "ui/headless/headless_widget_set.h"
 #include "ui/headless/script_driver.h"
 
 ScriptRun RunUpdaterScript(const std::string& script, const ScriptHooks& hooks) {
+    LayOutLoopbackMail();
+    // A crash report must never leave this machine.
+    if (const std::string host = SmtpHostOffThisMachine(); !host.empty())
+        return {"refused: the prefix mails crash reports to " + host + ", which is not loopback\n", 2};
+    // Each run is a program of its own, starting with the reporter's compiled-in options.
+    CurrentCrashReportOptions() = TCrashReportModuleOptions();
     std::istringstream in(script);
     std::ostringstream out;
     ui::ScriptDriver driver(in, out);

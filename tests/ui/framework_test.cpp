@@ -4,6 +4,7 @@
 
 #include "ProgramSetup.h"
 #include "SDIMAIN.h"
+#include "support/mail_sink.h"
 #include "support/temp_prefix.h"
 #include "ui/application.h"
 #include "ui/dispatch.h"
@@ -16,6 +17,8 @@ namespace {
 // An application on the headless backend with nobody at the keyboard.
 class Framework : public PrefixTest {
 protected:
+    void SetUp() override { LayOutLoopbackMail(); }
+
     TApplication app_{std::make_unique<HeadlessWidgetSet>()};
 };
 

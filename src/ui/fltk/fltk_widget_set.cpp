@@ -74,6 +74,12 @@ public:
         if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
     }
 
+    // The form is shown as FLTK's modal window, so only it takes input while the work goes on.
+    void RunWhileWaiting(TForm&, const std::function<bool()>& finished) override {
+        Fl::flush();
+        while (!finished()) Fl::wait(0.02);
+    }
+
     void RepaintForm(TForm& form) override {
         if (form.Peer()) form.Peer()->Repaint();
     }

@@ -14,7 +14,10 @@ trap remove_test_work EXIT
 start_display
 
 mkdir "$work/prefix"
-VORL_PREFIX="$work/prefix" "$updater" >"$work/updater.out" 2>&1 &
+# Crash reports stay on this machine: loopback, on a port nothing listens on.
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"SMTPHost"="127.0.0.1"\r\n' \
+  > "$work/prefix/hkcu.reg"
+VORL_SMTP_PORT=$(closed_port) VORL_PREFIX="$work/prefix" "$updater" >"$work/updater.out" 2>&1 &
 updater_pid=$!
 window=$(find_window)
 

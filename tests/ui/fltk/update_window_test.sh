@@ -30,7 +30,7 @@ port=$(head -n1 "$work/server.out")
 wait_for 100 bash -c "exec 3<>/dev/tcp/127.0.0.1/$port" 2>/dev/null || fail "the update server takes no connections"
 
 prefix="$work/demo/prefix"
-VORL_PREFIX="$prefix" VORL_UPDATE_URL="http://127.0.0.1:$port/dmdocuments/tkrplxupdate/" \
+VORL_SMTP_PORT=$(closed_port) VORL_PREFIX="$prefix" VORL_UPDATE_URL="http://127.0.0.1:$port/dmdocuments/tkrplxupdate/" \
   "$updater" >"$work/updater.out" 2>&1 &
 updater_pid=$!
 window=$(find_window)

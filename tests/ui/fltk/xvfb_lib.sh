@@ -70,3 +70,8 @@ close_window() {
   updater_pid=''
   [ "$status" = 0 ] || fail "the program ended with status $status"
 }
+
+# A loopback port nothing listens on: it was free a moment ago and is closed again.
+closed_port() {
+  /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}

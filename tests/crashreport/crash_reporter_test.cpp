@@ -1,0 +1,302 @@
+// The crash reporter end to end: the program's failing commands, the report file, the mail as a
+// real server (aiosmtpd) receives it, and the SMTP client against scripted servers for the
+// replies no real server gives on demand.
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "crashreport/crash_mail.h"
+#include "crashreport/crash_options.h"
+#include "crashreport/crash_report.h"
+#include "crashreport/crash_report_events.h"
+#include "crashreport/crash_report_file.h"
+#include "network/line_server.h"
+#include "network/net_reply.h"
+#include "network/net_smtp.h"
+#include "peers/aiosmtpd.h"
+#include "peers/peer_process.h"
+#include "peers/scripted_server.h"
+#include "platform/folders.h"
+#include "platform/paths.h"
+#include "SDIMAIN.h"
+#include "support/script_run.h"
+#include "support/temp_prefix.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string DecodeBase64(const std::string& text) {
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned value = 0;
+    int bits = 0;
+    for (const char c : text) {
+        const size_t digit = alphabet.find(c);
+        if (digit == std::string::npos) continue;
+        value = value << 6 | static_cast<unsigned>(digit);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>(value >> bits & 0xFF);
+        }
+    }
+    return out;
+}
+
+// The attachment's bytes: the base64 lines after its part's headers, up to the next boundary.
+std::string Attachment(const std::string& message) {
+    const size_t headers = message.find("Content-Disposition: attachment");
+    if (headers == std::string::npos) return {};
+    const size_t start = message.find("\r\n\r\n", headers) + 4;
+    return DecodeBase64(message.substr(start, message.find("\r\n--", start) - start));
+}
+
+std::string Header(const std::string& mail, const std::string& name) {
+    const std::string message = "\r\n" + mail;
+    const size_t at = message.find("\r\n" + name + ": ");
+    if (at == std::string::npos) return "<no " + name + ">";
+    const size_t start = at + name.size() + 4;
+    return message.substr(start, message.find("\r\n", start) - start);
+}
+
+class CrashReporter : public PrefixTest {
+protected:
+    void SetUp() override { setenv("COMPUTERNAME", "WORKSTATION7", 1); }
+    void TearDown() override {
+        unsetenv("COMPUTERNAME");
+        unsetenv("VORL_SMTP_PORT");
+    }
+
+    void Workstation(const std::string& downloadDir, const std::string& extra = "") {
+        WriteWholeFile(prefix_.path() / "hkcu.reg",
+                       "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
+                       "\"DownLoadDir\"=" + downloadDir + "\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n" + extra);
+    }
+    void MailTo(std::uint16_t port) { setenv("VORL_SMTP_PORT", std::to_string(port).c_str(), 1); }
+
+    fs::path Report(const char* folder) const { return prefix_.path() / folder / ToUtf8(TCrashReportFile::FileName()); }
+    fs::path FallbackReport() const {
+        return platform::MapPath(TCrashReportFile::FallbackFolder() + u"\\" + TCrashReportFile::FileName());
+    }
+};
+
+TEST_F(CrashReporter, AFailedCommandIsLoggedAndMailedAndLeavesNoFile) {
+    const AiosmtpdPeer server;
+    fs::create_directories(prefix_.Drive('d') / "dl");
+    Workstation("\"D:\\\\dl\"");
+    MailTo(server.Port());
+    const ScriptRun run = RunUpdaterScript("type Edit3 abc\nclick Button7\ndump\n");
+    EXPECT_EQ(run.Log(), std::vector<std::string>{"'abc' is not a valid integer value"});
+    EXPECT_EQ(run.output.find("modal"), std::string::npos) << "no dialog:\n" << run.output;
+    const auto mails = server.Mails(1);
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_NE(mails[0].envelope.find("auth PLAIN tkrplx"), std::string::npos) << mails[0].envelope;
+    EXPECT_NE(mails[0].envelope.find("to updater-bugs@vorl.example"), std::string::npos);
+    const std::string& mail = mails[0].message;
+    EXPECT_TRUE(std::regex_match(Header(mail, "Subject"), std::regex("vorl_tests: EConvertError \\(Bug [0-9A-F]{8}; v1\\.0\\.0\\.14\\)")))
+        << Header(mail, "Subject");
+    EXPECT_NE(Header(mail, "Date"), "<no Date>");
+    EXPECT_NE(Header(mail, "Message-ID"), "<no Message-ID>");
+    const size_t body = mail.find("quoted-printable\r\n\r\n");
+    ASSERT_NE(body, std::string::npos);
+    EXPECT_EQ(mail.substr(body + 20, 36), "'abc' is not a valid integer value\r\n");
+    const std::string report = Attachment(mail);
+    EXPECT_NE(report.find("Class         : EConvertError\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("TSDIAppForm::Button7Click"), std::string::npos) << "the call stack names the handler";
+    EXPECT_FALSE(fs::exists(Report("drive_d/dl"))) << "deleted once sent";
+}
+
+// The update server answers the version and then resets the download: the socket error's two
+// lines in the log, and its class in the mail.
+TEST_F(CrashReporter, ASocketErrorInAnUpdateIsLoggedOnTwoLinesAndMailed) {
+    const AiosmtpdPeer mailServer;
+    int connections = 0;  // on the server's thread only
+    ScriptedServer updateServer([&connections](ScriptedConnection& connection) {
+        if (++connections == 1) {
+            connection.ReadRequest();
+            connection.Send(OkResponse("1.0.0.15", "Connection: close\r\n"));
+            return connection.Close();
+        }
+        // The request still unread: the close is a reset.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        connection.CloseUnread();
+    });
+    setenv("VORL_UPDATE_URL", ToUtf8(updateServer.Url("/dmdocuments/tkrplxupdate/")).c_str(), 1);
+    WriteWholeFile(prefix_.Drive('c') / "Program Files (x86)/vorl/plx/plx.exe", "an old build");
+    fs::create_directories(prefix_.Drive('d') / "dl");
+    Workstation("\"D:\\\\dl\"");
+    MailTo(mailServer.Port());
+    const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
+    unsetenv("VORL_UPDATE_URL");
+    EXPECT_EQ(run.Log(), (std::vector<std::string>{"Build 1.0.0.15 available", "Downloading plx.exe",
+                                                   "Socket Error # 10054", "Connection reset by peer."}));
+    EXPECT_EQ(run.output.find("modal"), std::string::npos) << run.output;
+    const auto mails = mailServer.Mails(1);
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_NE(Header(mails[0].message, "Subject").find(": ENetSocketError (Bug "), std::string::npos);
+    EXPECT_NE(Attachment(mails[0].message).find("Message       : Socket Error # 10054\r\n                Connection reset by peer.\r\n"),
+              std::string::npos) << Attachment(mails[0].message);
+    EXPECT_FALSE(fs::exists(Report("drive_d/dl")));
+}
+
+TEST_F(CrashReporter, TwoFailuresWithTheMailServerDown) {
+    fs::create_directories(prefix_.Drive('d') / "dl");
+    Workstation("\"D:\\\\dl\"");
+    MailTo(FreeLoopbackPort());
+    const ScriptRun run = RunUpdaterScript(
+        "answer OK\ntype Edit3 abc\nclick Button7\nanswer OK\ntype Edit3 xyz\nclick Button7\ndump\n");
+    const std::string box = "modal Error\nmodal-text Socket Error # 10061\nmodal-text Connection refused.\nmodal-button OK\n";
+    const size_t first = run.output.find(box);
+    ASSERT_NE(first, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(box, first + 1), std::string::npos) << "one box per exception";
+    EXPECT_EQ(run.Log(), (std::vector<std::string>{"'abc' is not a valid integer value", "'xyz' is not a valid integer value"}));
+    const std::string file = ReadWholeFile(Report("drive_d/dl"));
+    EXPECT_NE(file.find("'xyz'"), std::string::npos);
+    EXPECT_EQ(file.find("'abc'"), std::string::npos) << "only the latest report";
+    EXPECT_NE(file.find("Sent          : no: Socket Error # 10061\r\n"), std::string::npos) << file;
+    EXPECT_NE(run.output.find("clipboard vorl Updater error report"), std::string::npos);
+    EXPECT_NE(run.output.find("'xyz' is not a valid integer value"), run.output.rfind("clipboard"));
+}
+
+TEST_F(CrashReporter, SaveMovesTheReportFolder) {
+    fs::create_directories(prefix_.Drive('d') / "dl");
+    Workstation("\"D:\\\\dl\"");
+    MailTo(FreeLoopbackPort());
+    RunUpdaterScript("answer OK\ntype Edit1 E:\\new\ntype Edit3 abc\nclick Button7\n");
+    EXPECT_TRUE(fs::exists(Report("drive_e/new"))) << "the folder is made for it";
+    EXPECT_FALSE(fs::exists(Report("drive_d/dl")));
+}
+
+// Root may write anywhere, so the folder that cannot be written is one below a file.
+TEST_F(CrashReporter, AnUnwritableDownloadFolderFallsBackToTheReportersOwn) {
+    WriteWholeFile(prefix_.Drive('d') / "file", "x");
+    Workstation("\"D:\\\\file\\\\dl\"");
+    MailTo(FreeLoopbackPort());
+    RunUpdaterScript("answer OK\ntype Edit3 abc\nclick Button7\n");
+    EXPECT_NE(ReadWholeFile(FallbackReport()).find("'abc' is not a valid integer value"), std::string::npos);
+}
+
+TEST_F(CrashReporter, AReportThatNoFolderTakesIsStillSentAndOnTheClipboard) {
+    const AiosmtpdPeer server;
+    WriteWholeFile(prefix_.Drive('d') / "file", "x");
+    WriteWholeFile(prefix_.Drive('c') / "users", "not a folder");
+    Workstation("\"D:\\\\file\\\\dl\"");
+    MailTo(server.Port());
+    const ScriptRun run = RunUpdaterScript("type Edit3 abc\nclick Button7\ndump\n");
+    EXPECT_EQ(run.output.find("modal"), std::string::npos) << run.output;
+    EXPECT_EQ(server.Mails(1).size(), 1u);
+    EXPECT_NE(run.output.find("\nclipboard vorl Updater error report\\r\\n"), std::string::npos) << run.output;
+}
+
+TEST_F(CrashReporter, TheTestSupportRefusesAPrefixThatMailsOffThisMachine) {
+    WriteWholeFile(prefix_.path() / "hkcu.reg",
+                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
+                   "\"SMTPHost\"=\"192.168.1.10\"\r\n");
+    const ScriptRun run = RunUpdaterScript("type Edit3 abc\nclick Button7\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output, "refused: the prefix mails crash reports to 192.168.1.10, which is not loopback\n");
+}
+
+TEST_F(CrashReporter, AFailedStartUpShowsTheClassicDialogAndSendsNothing) {
+    const AiosmtpdPeer server;
+    WriteWholeFile(prefix_.path() / "hkcu.reg",
+                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
+                   "\"SMTPHost\"=\"127.0.0.1\"\r\n\"DownLoadDir\"=dword:00000001\r\n");
+    MailTo(server.Port());
+    const ScriptRun run = RunUpdaterScript("dump\n");
+    EXPECT_NE(run.output.find("modal vorl Updater\nmodal-text vorl Updater has met a problem it could not handle:\n"
+                              "modal-text \nmodal-text Invalid data type for 'DownLoadDir'\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(ReadWholeFile(FallbackReport()).find("Sent          : no: no sender is configured"), std::string::npos);
+    EXPECT_TRUE(server.Mails(0).empty());
+}
+
+TEST_F(CrashReporter, AnExceptionInTheHookGetsThePlainMessageBox) {
+    Workstation("\"D:\\\\dl\"");
+    ScriptHooks hooks;
+    hooks.prepare = [](TSDIAppForm& form) {
+        form.Make<TCrashReportEvents>(u"Failing").OnExceptionNotify = [](const TCrashExceptionInfo&, bool&, bool&) {
+            throw Exception(u"hook failed");
+        };
+    };
+    const ScriptRun run = RunUpdaterScript("answer OK\ntype Edit3 abc\nclick Button7\ndump\n", hooks);
+    EXPECT_NE(run.output.find("modal-text hook failed\nmodal-button OK\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.Log(), std::vector<std::string>{"'abc' is not a valid integer value"}) << "the first handler ran";
+}
+
+// The SMTP client against servers that misbehave on purpose.
+class SmtpEdges : public PrefixTest {
+protected:
+    static TCrashReport Report(const UString& message) {
+        TCrashReport report = BuildCrashReport(TCrashExceptionInfo(Exception(message)), CurrentCrashReportOptions());
+        return report;
+    }
+    static TCrashMailSettings To(std::uint16_t port) {
+        TCrashMailSettings settings;
+        settings.Host = u"127.0.0.1";
+        settings.Port = port;
+        settings.Login = u"tkrplx";
+        settings.Password = u"Kstone58";
+        settings.From = u"from@vorl.example";
+        settings.To = u"to@vorl.example";
+        settings.ReadTimeout = 500;
+        return settings;
+    }
+    static UString FailureOf(std::uint16_t port, const UString& message = u"x") {
+        try {
+            SendCrashMail(Report(message), To(port));
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return u"<sent>";
+    }
+};
+
+TEST_F(SmtpEdges, RefusedLoginGreetingAndSilence) {
+    struct Case {
+        const char* what;
+        LineServer::Script script;
+        UString failure;
+    };
+    const Case cases[] = {
+        {"535 to the login",
+         [](LineConnection& c) {
+             c.Send("220 hi\r\n");
+             c.ReadLine(2000);
+             c.Send("250-hi\r\n250 AUTH LOGIN\r\n");
+             c.ReadLine(2000);
+             c.Send("334 VXNlcm5hbWU6\r\n");
+             c.ReadLine(2000);
+             c.Send("334 UGFzc3dvcmQ6\r\n");
+             c.ReadLine(2000);
+             c.Send("535 5.7.8 Authentication credentials invalid\r\n");
+             c.ReadLine(2000);
+         },
+         u"5.7.8 Authentication credentials invalid\r\n"},
+        {"421 at the greeting", [](LineConnection& c) { c.Send("421 4.3.2 Service not available\r\n"); },
+         u"4.3.2 Service not available\r\n"},
+        {"no greeting at all", [](LineConnection& c) { c.ReadLine(3000); }, u"Read timed out."},
+    };
+    for (const Case& c : cases) {
+        const LineServer server(c.script);
+        EXPECT_EQ(FailureOf(server.Port()), c.failure) << c.what;
+    }
+}
+
+TEST_F(SmtpEdges, ALineStartingWithADotIsStuffedOnTheWireAndIntactAtTheServer) {
+    const AiosmtpdPeer server;
+    ASSERT_EQ(FailureOf(server.Port(), u".hidden line\r\nnext"), u"<sent>");
+    const auto mails = server.Mails(1);
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_NE(mails[0].message.find("\r\n.hidden line\r\nnext\r\n"), std::string::npos) << mails[0].message;
+    EXPECT_EQ(DotStuff("a\r\n.b\r\n..c\r\n"), "a\r\n..b\r\n...c\r\n.\r\n");
+}
+
+}  // namespace
