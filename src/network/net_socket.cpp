@@ -101,13 +101,48 @@ void TNetSocket::Close() {
     socket_.Reset();
 }
 
-void TNetSocket::SendAll(std::span<const std::byte> bytes) {
+void TNetSocket::Adopt(platform::UniqueSocket socket) {
+    Close();
+    socket_ = std::move(socket);
+}
+
+SocketAddress TNetSocket::LocalAddress() const {
     if (!socket_) RaiseSocketError(platform::WSAENOTCONN);
+    SocketAddress address;
+    Check(platform::GetSockName(socket_.get(), address));
+    return address;
+}
+
+SocketAddress TNetSocket::PeerAddress() const {
+    if (!socket_) RaiseSocketError(platform::WSAENOTCONN);
+    SocketAddress address;
+    Check(platform::GetPeerName(socket_.get(), address));
+    return address;
+}
+
+void TNetSocket::SendAll(std::span<const std::byte> bytes, int timeoutMs) {
+    if (!socket_) RaiseSocketError(platform::WSAENOTCONN);
+    if (timeoutMs <= 0) {
+        while (!bytes.empty()) {
+            std::size_t sent = 0;
+            Check(platform::Send(socket_.get(), bytes, sent));
+            bytes = bytes.subspan(sent);
+        }
+        return;
+    }
+    // Without blocking, a send takes only what fits, so no single call can outlast the limit.
+    Check(platform::IoctlSocketNonBlocking(socket_.get(), true));
     while (!bytes.empty()) {
+        bool room = false;
+        Check(platform::Select(socket_.get(), platform::SelectFor::Write, timeoutMs, room));
+        if (!room) RaiseSocketError(platform::WSAETIMEDOUT);
         std::size_t sent = 0;
-        Check(platform::Send(socket_.get(), bytes, sent));
+        const int error = platform::Send(socket_.get(), bytes, sent);
+        if (error == platform::WSAEWOULDBLOCK) continue;
+        Check(error);
         bytes = bytes.subspan(sent);
     }
+    Check(platform::IoctlSocketNonBlocking(socket_.get(), false));
 }
 
 std::size_t TNetSocket::Receive(std::span<std::byte> buffer, int timeoutMs) {
