@@ -5,6 +5,7 @@
 
 #include "abcDialog.h"
 #include "base/exception.h"
+#include "network/net_ftp.h"
 #include "network/net_http.h"
 #include "base/ustring.h"
 #include "ui/actions.h"
@@ -80,6 +81,8 @@ public:
     ui::TSaveDialog* SaveDialog;
     // The HTTP client every download goes through, with the proxy it starts with.
     TNetHTTP NetHTTP1;
+    // The FTP client "Post Version Date" uploads with, set up for the publisher's account.
+    TNetFTP NetFTP1;
     // The message box the commands share; made first at start-up.
     TabcMessageDialog* MessageDialog = nullptr;
 
@@ -125,6 +128,10 @@ private:
     void DownloadAndInstall(UStringView fileName, UStringView subFolder);
     void WriteCopyScript(UStringView scriptPath, UStringView source, UStringView target);
     void GetVersionDate1Click();
+    // Publishing the updater's own build.
+    void PostVersionDate1Click();
+    void WriteVersionFile(UStringView build);
+    void SetUpPublishing();
     void NetHTTP1Work(TWorkMode mode, std::int64_t workCount);
     // The whole body of a file of the update folder.
     std::string Fetch(UStringView fileName);

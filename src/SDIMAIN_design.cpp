@@ -145,6 +145,7 @@ void TSDIAppForm::CreateMenus() {
 void TSDIAppForm::ConnectHandlers() {
     Button7->OnClick = [this] { Button7Click(); };
     GetVersionDate1->OnClick = [this] { GetVersionDate1Click(); };
+    PostVersionDate1->OnClick = [this] { PostVersionDate1Click(); };
     ConnectUpdateButtons();
     NetHTTP1.OnWork = [this](TNetComponent&, TWorkMode mode, std::int64_t count) { NetHTTP1Work(mode, count); };
     OpenDownloadFolder1->OnClick = [this] { OpenDownloadFolder1Click(); };
@@ -163,6 +164,7 @@ void TSDIAppForm::ConnectHandlers() {
 TSDIAppForm::TSDIAppForm(TComponent* owner, UString name) : TForm(owner, std::move(name)) {
     NetHTTP1.ProxyParams.ProxyServer = DefaultProxyHost;
     NetHTTP1.ProxyParams.ProxyPort = 9090;
+    SetUpPublishing();
     CreateControls();
     CreateActions();
     CreateMenus();

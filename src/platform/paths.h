@@ -15,4 +15,8 @@ std::filesystem::path Prefix();
 // a path that is already absolute here ("/...") is taken as it is. Backslashes separate.
 std::filesystem::path MapPath(UStringView windowsPath);
 
+// The path with a relative one completed by the current folder, as GetFullPathNameW gives it:
+// the text a message names a file by.
+UString FullPathName(UStringView path);
+
 }  // namespace platform

@@ -61,4 +61,12 @@ fs::path MapPath(UStringView windowsPath) {
     return out;
 }
 
+UString FullPathName(UStringView path) {
+    const std::filesystem::path mapped = MapPath(path);
+    if (mapped.is_absolute()) return UString(path);
+    std::error_code ignored;  // without a current folder the path stays as it was given
+    const std::filesystem::path full = std::filesystem::absolute(mapped, ignored);
+    return full.empty() ? UString(path) : FromUtf8(full.string());
+}
+
 }  // namespace platform
