@@ -1,4 +1,5 @@
 // vorlnet get URL [-o FILE] [--proxy HOST:PORT]
+// vorlnet put FILE ftp://USER[:PASSWORD]@HOST[:PORT]/FOLDER [-v] (vorlnet_put.cpp)
 //
 // Fetches one address with the updater's own HTTP client and settings, so an administrator can
 // check a workstation's proxy and update server the way the updater will meet them. The body is
@@ -19,6 +20,7 @@
 #include "network/memory_stream.h"
 #include "network/net_http.h"
 #include "platform/files.h"
+#include "vorlnet_put.h"
 
 namespace {
 
@@ -28,7 +30,9 @@ struct Options {
     std::optional<std::string> proxy;
 };
 
-constexpr const char* kUsage = "usage: vorlnet get URL [-o FILE] [--proxy HOST:PORT]\n";
+constexpr const char* kUsage =
+    "usage: vorlnet get URL [-o FILE] [--proxy HOST:PORT]\n"
+    "       vorlnet put FILE ftp://USER[:PASSWORD]@HOST[:PORT]/FOLDER [-v]\n";
 
 std::optional<Options> ParseArguments(int argc, char** argv) {
     if (argc < 3 || std::string(argv[1]) != "get") return std::nullopt;
@@ -123,6 +127,7 @@ int Fetch(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "put") return RunPut(argc, argv);
     const auto options = ParseArguments(argc, argv);
     if (!options) {
         std::fputs(kUsage, stderr);
