@@ -30,9 +30,7 @@ struct Options {
     std::optional<std::string> proxy;
 };
 
-constexpr const char* kUsage =
-    "usage: vorlnet get URL [-o FILE] [--proxy HOST:PORT]\n"
-    "       vorlnet put FILE ftp://USER[:PASSWORD]@HOST[:PORT]/FOLDER [-v]\n";
+constexpr const char* kUsage = "usage: vorlnet get URL [-o FILE] [--proxy HOST:PORT]\n";
 
 std::optional<Options> ParseArguments(int argc, char** argv) {
     if (argc < 3 || std::string(argv[1]) != "get") return std::nullopt;
@@ -131,6 +129,7 @@ int main(int argc, char** argv) {
     const auto options = ParseArguments(argc, argv);
     if (!options) {
         std::fputs(kUsage, stderr);
+        if (argc < 2 || std::string(argv[1]) != "get") std::fputs(kPutUsage, stderr);
         return 2;
     }
     try {

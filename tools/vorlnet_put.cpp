@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/exception.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr const char* kUsage = "usage: vorlnet put FILE ftp://USER[:PASSWORD]@HOST[:PORT]/FOLDER [-v]\n";
+static_assert(std::string_view(kPutUsage).ends_with(std::string_view(kUsage).substr(6)));
 
 struct Target {
     std::string user;
