@@ -26,7 +26,7 @@ vorlnet=$build/vorlnet
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorl-bench-XXXXXX")
 vsftpd_pid=
 cleanup() {
-  [ -n "$vsftpd_pid" ] && kill "$vsftpd_pid" 2>/dev/null && wait "$vsftpd_pid" 2>/dev/null
+  if [ -n "$vsftpd_pid" ]; then kill "$vsftpd_pid" 2>/dev/null; wait "$vsftpd_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT

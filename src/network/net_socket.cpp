@@ -133,12 +133,14 @@ void TNetSocket::SendAll(std::span<const std::byte> bytes, int timeoutMs) {
     // Without blocking, a send takes only what fits, so no single call can outlast the limit.
     Check(platform::IoctlSocketNonBlocking(socket_.get(), true));
     while (!bytes.empty()) {
-        bool room = false;
-        Check(platform::Select(socket_.get(), platform::SelectFor::Write, timeoutMs, room));
-        if (!room) RaiseSocketError(platform::WSAETIMEDOUT);
         std::size_t sent = 0;
         const int error = platform::Send(socket_.get(), bytes, sent);
-        if (error == platform::WSAEWOULDBLOCK) continue;
+        if (error == platform::WSAEWOULDBLOCK) {
+            bool room = false;
+            Check(platform::Select(socket_.get(), platform::SelectFor::Write, timeoutMs, room));
+            if (!room) RaiseSocketError(platform::WSAETIMEDOUT);
+            continue;
+        }
         Check(error);
         bytes = bytes.subspan(sent);
     }
