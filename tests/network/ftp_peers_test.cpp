@@ -1,6 +1,7 @@
 // The FTP client against the servers publishers run, pyftpdlib and vsftpd, each started on a
 // loopback port of its own: uploads byte for byte, a refused login, a missing folder and the
 // state it leaves, and the optional commands each server refuses in its own way.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -99,6 +100,14 @@ TEST_P(FtpPeers, ConnectGoesOnPastRefusedOptionalCommands) {
     ASSERT_GE(exchange.size(), 3u);
     EXPECT_EQ(exchange[1], "> HOST [127.0.0.1]");
     EXPECT_TRUE(exchange[2].starts_with("< 5")) << exchange[2];
+    // pyftpdlib lists UTF8 yet refuses both ways of asking for it; vsftpd does not list it.
+    const auto sent = [&](const std::string& line) {
+        return std::find(exchange.begin(), exchange.end(), "> " + line) != exchange.end();
+    };
+    const bool listsUTF8 = peer_->Name() == "pyftpdlib";
+    EXPECT_EQ(sent("OPTS UTF8 ON"), listsUTF8);
+    EXPECT_EQ(sent("OPTS UTF-8 NLST"), listsUTF8);
+    EXPECT_EQ(ftp.Encoding(), TNetTextEncoding::enc8Bit);
 }
 
 TEST_P(FtpPeers, ARefusedLoginFailsWithTheServersText) {
