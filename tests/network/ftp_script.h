@@ -4,9 +4,11 @@
 // connection to the client's "PORT" address (or does not, or first from another address) and
 // keeps what arrives.
 #include <map>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "network/line_server.h"
 #include "platform/sockets.h"
@@ -15,7 +17,8 @@
 inline const std::string kFtpClose = "<close>";
 
 struct FtpScript {
-    enum class Data { Connect, FromOtherAddressFirst, OnlyFromOtherAddress, None };
+    // Stall: connects and reads nothing for a second and a half, then closes.
+    enum class Data { Connect, FromOtherAddressFirst, OnlyFromOtherAddress, None, Stall };
 
     std::string greeting = "220 Scripted FTP ready\r\n";
     // By whole command line first, then by verb. Defaults below answer an ordinary login.
@@ -97,8 +100,16 @@ private:
         return true;
     }
 
+    void Stall(const platform::SocketAddress& to) const {
+        platform::SocketHandle handle;
+        if (platform::Socket(platform::AddressFamily::IPv4, handle) != 0) return;
+        platform::UniqueSocket s(handle);
+        if (platform::Connect(s.get(), to) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+
     void RunData(const platform::SocketAddress& to) const {
         if (data == Data::None) return;
+        if (data == Data::Stall) return Stall(to);
         if (data != Data::Connect) {
             ReceiveFrom(to, 2);
             const std::lock_guard lock(received->mutex);

@@ -286,6 +286,25 @@ TEST_F(FtpScripted, DataConnectionFailures) {
     }
 }
 
+TEST_F(FtpScripted, AServerThatStopsReadingTimesTheWriteOut) {
+    WriteSource(std::string(32 << 20, 'x'));  // more than the loopback buffers hold
+    FtpScript script;
+    script.data = FtpScript::Data::Stall;
+    LineServer server(script.Script());
+    TNetFTP ftp;
+    Configure(ftp, server);
+    ftp.TransferTimeout = 300;
+    ftp.Connect();
+    try {
+        ftp.Put(kSource);
+        FAIL() << "the upload finished into a server that reads nothing";
+    } catch (const ENetSocketError& e) {
+        EXPECT_EQ(e.Message(), u"Socket Error # 10060\r\nConnection timed out.");
+    }
+    EXPECT_EQ(ftp.LastCmdResult().Code, 226) << "the final reply is read after the failure";
+    ftp.Disconnect();
+}
+
 TEST_F(FtpScripted, UploadIsOneWriteSpanOfTheFileSize) {
     std::string bytes;
     for (int i = 0; i < 100000; ++i) bytes += static_cast<char>(i * 7);
