@@ -132,6 +132,7 @@ private:
     void PostVersionDate1Click();
     void WriteVersionFile(UStringView build);
     void SetUpPublishing();
+    void ApplyFtpSiteOverrides();
     void NetHTTP1Work(TWorkMode mode, std::int64_t workCount);
     // The whole body of a file of the update folder.
     std::string Fetch(UStringView fileName);

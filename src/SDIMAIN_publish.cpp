@@ -17,10 +17,17 @@ constexpr UStringView kUploadFolder = u"public_html/dmdocuments/tkrplxupdate";
 }  // namespace
 
 void TSDIAppForm::SetUpPublishing() {
-    NetFTP1.Host = FtpHost();
-    NetFTP1.Port = FtpPort();
+    NetFTP1.Host = UString(CompiledFtpHost);
+    NetFTP1.Port = 21;
     NetFTP1.Username = UString(FtpUserName);
     NetFTP1.Password = UString(FtpPassword);
+}
+
+// Where this machine points the site elsewhere, read when the command runs, so that a bad
+// override is reported like any other failure of the command.
+void TSDIAppForm::ApplyFtpSiteOverrides() {
+    NetFTP1.Host = FtpHost();
+    NetFTP1.Port = FtpPort();
 }
 
 // No protection here: a failure ends the command and goes to the exception hook, and the local
@@ -28,6 +35,7 @@ void TSDIAppForm::SetUpPublishing() {
 void TSDIAppForm::PostVersionDate1Click() {
     const UString build = ReadVersionInfo(kVersionKeys, platform::ModuleFileName());
     WriteVersionFile(build);
+    ApplyFtpSiteOverrides();
     NetFTP1.Connect();
     NetFTP1.ChangeDir(kUploadFolder);
     NetFTP1.Put(kVersionFileName, u"", false, -1);

@@ -26,7 +26,7 @@ UString UpdateBaseUrl() {
     return platform::SiteOverride("VORL_UPDATE_URL").value_or(u"http://updates.tallmere.example/dmdocuments/tkrplxupdate/");
 }
 
-UString FtpHost() { return platform::SiteOverride("VORL_FTP_HOST").value_or(u"ftp.tallmere.example"); }
+UString FtpHost() { return platform::SiteOverride("VORL_FTP_HOST").value_or(UString(CompiledFtpHost)); }
 
 std::uint16_t FtpPort() {
     const auto text = platform::SiteOverride("VORL_FTP_PORT");

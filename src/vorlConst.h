@@ -32,7 +32,9 @@ UString UpdateBaseUrl();
 // Where the components are installed: this, a sub-folder, "\" and the file's name.
 inline constexpr UStringView InstallRoot = u"C:\\Program Files (x86)\\vorl\\";
 
-// The publisher's FTP account, where "Post Version Date" uploads the updater's build.
+// The publisher's FTP account, where "Post Version Date" uploads the updater's build. The host
+// is a name of its own domain; FtpHost and FtpPort give it with this machine's overrides.
+inline constexpr UStringView CompiledFtpHost = u"ftp.tallmere.example";
 UString FtpHost();
 // Raises EConvertError for an override that is not a port number.
 std::uint16_t FtpPort();

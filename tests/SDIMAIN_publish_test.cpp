@@ -108,6 +108,15 @@ TEST_F(Publish, AFolderThatCannotBeWrittenStopsBeforeAnyConnection) {
     EXPECT_EQ(server.Connections(), 0);
 }
 
+TEST_F(Publish, ABadPortOverrideIsReportedByTheCommand) {
+    const CurrentFolder here(Here());
+    Workstation("HERON", 21);
+    setenv("VORL_FTP_PORT", "ftp", 1);
+    const ScriptRun run = RunUpdaterScript("click PostVersionDate1\ndump\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.Log(), (Lines{"'ftp' is not a valid integer value"}));
+}
+
 TEST_F(Publish, AServerThatIsDownLeavesTheFile) {
     const CurrentFolder here(Here());
     Workstation("HERON", FreeLoopbackPort());
