@@ -7,6 +7,7 @@
 #include "base/ustring.h"
 #include "network/net_cmd_tcp_client.h"
 #include "network/net_reply.h"
+#include "network/stream.h"
 
 class TNetIOHandlerStack;
 

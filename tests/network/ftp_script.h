@@ -5,6 +5,7 @@
 // keeps what arrives.
 #include <map>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
