@@ -45,6 +45,7 @@ struct FtpScript {
             {"TYPE", "200 Type set to A\r\n"},       {"SYST", "215 UNIX Type: L8\r\n"},
             {"CWD", "250 Okay\r\n"},                 {"PORT", "200 PORT command successful\r\n"},
             {"STOR", "150 Opening data connection\r\n"}, {"QUIT", "221 Goodbye\r\n"},
+            {"APPE", "150 Opening data connection\r\n"}, {"REST", "350 Restarting\r\n"},
         };
         const auto fallback = defaults.find(verb);
         return fallback != defaults.end() ? fallback->second : "502 Command not implemented\r\n";

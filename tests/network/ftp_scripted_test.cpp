@@ -327,6 +327,21 @@ TEST_F(FtpScripted, UploadIsOneWriteSpanOfTheFileSize) {
     EXPECT_EQ(script.received->bytes, bytes);
 }
 
+TEST_F(FtpScripted, DestinationAppendAndResume) {
+    FtpScript script;
+    LineServer server(script.Script());
+    TNetFTP ftp;
+    Configure(ftp, server);
+    ftp.Connect();
+    ftp.Put(kSource, u"other.txt", true, 4);
+    ftp.Disconnect();
+    server.WaitUntilIdle();
+    const auto lines = server.Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "REST 4"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "APPE other.txt"), lines.end());
+    EXPECT_EQ(script.received->bytes, "0.14\r\n") << "from byte 4 on";
+}
+
 TEST_F(FtpScripted, StateRules) {
     FtpScript script;
     script.replies["CWD public_html/missing"] = "550 No such directory.\r\n";
