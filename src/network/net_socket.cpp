@@ -93,6 +93,7 @@ void TNetSocket::Connect(UStringView host, std::uint16_t port, int timeoutMs) {
         Check(platform::IoctlSocketNonBlocking(s.get(), false));
     }
     socket_ = std::move(s);
+    nonBlocking_ = false;
 }
 
 void TNetSocket::Close() {
@@ -104,6 +105,7 @@ void TNetSocket::Close() {
 void TNetSocket::Adopt(platform::UniqueSocket socket) {
     Close();
     socket_ = std::move(socket);
+    nonBlocking_ = false;
 }
 
 SocketAddress TNetSocket::LocalAddress() const {
@@ -123,6 +125,7 @@ SocketAddress TNetSocket::PeerAddress() const {
 void TNetSocket::SendAll(std::span<const std::byte> bytes, int timeoutMs) {
     if (!socket_) RaiseSocketError(platform::WSAENOTCONN);
     if (timeoutMs <= 0) {
+        SetNonBlocking(false);
         while (!bytes.empty()) {
             std::size_t sent = 0;
             Check(platform::Send(socket_.get(), bytes, sent));
@@ -131,7 +134,7 @@ void TNetSocket::SendAll(std::span<const std::byte> bytes, int timeoutMs) {
         return;
     }
     // Without blocking, a send takes only what fits, so no single call can outlast the limit.
-    Check(platform::IoctlSocketNonBlocking(socket_.get(), true));
+    SetNonBlocking(true);
     while (!bytes.empty()) {
         std::size_t sent = 0;
         const int error = platform::Send(socket_.get(), bytes, sent);
@@ -144,12 +147,21 @@ void TNetSocket::SendAll(std::span<const std::byte> bytes, int timeoutMs) {
         Check(error);
         bytes = bytes.subspan(sent);
     }
-    Check(platform::IoctlSocketNonBlocking(socket_.get(), false));
+}
+
+// The mode stays until another kind of call needs the other one: a stream of timed sends then
+// switches it once, not twice a block.
+void TNetSocket::SetNonBlocking(bool nonBlocking) {
+    if (nonBlocking_ == nonBlocking) return;
+    Check(platform::IoctlSocketNonBlocking(socket_.get(), nonBlocking));
+    nonBlocking_ = nonBlocking;
 }
 
 std::size_t TNetSocket::Receive(std::span<std::byte> buffer, int timeoutMs) {
     if (!socket_) RaiseSocketError(platform::WSAENOTCONN);
     if (timeoutMs > 0 && !Readable(timeoutMs)) throw ENetReadTimeout();
+    // After the wait, data or a close is there, so only a receive without a wait needs blocking.
+    if (timeoutMs <= 0) SetNonBlocking(false);
     std::size_t received = 0;
     Check(platform::Recv(socket_.get(), buffer, received));
     return received;

@@ -36,5 +36,8 @@ public:
     bool Readable(int timeoutMs);
 
 private:
+    void SetNonBlocking(bool nonBlocking);
+
     platform::UniqueSocket socket_;
+    bool nonBlocking_ = false;
 };
