@@ -96,6 +96,19 @@ TEST_F(FtpScripted, StateAfterConnect) {
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "CLNT vorl Updater 1.0"), lines.end());
 }
 
+TEST_F(FtpScripted, HostAnswered220BecomesTheGreeting) {
+    FtpScript script;
+    script.replies["HOST"] = "220 Virtual host heron selected\r\n";
+    script.replies["SYST"] = "215 Windows_NT version 10\r\n";
+    LineServer server(script.Script());
+    TNetFTP ftp;
+    Configure(ftp, server);
+    ftp.Connect();
+    EXPECT_EQ(ftp.Greeting.Text, std::vector<UString>{u"Virtual host heron selected"});
+    EXPECT_EQ(ftp.SystemDesc, u"Windows_NT version 10");
+    ftp.Disconnect();
+}
+
 TEST_F(FtpScripted, FeaturesDecideTheOptionalCommands) {
     struct Case {
         const char* what;
