@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "network/http_test_support.h"
+#include "network/failure_text.h"
 #include "network/net_ftp.h"
 #include "peers/ftp_servers.h"
 #include "support/temp_prefix.h"
@@ -47,15 +47,6 @@ protected:
     std::unique_ptr<FtpPeer> peer_;
 };
 
-std::string Failure(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return ClassName(e) + ": " + e.what();
-    }
-    return "";
-}
-
 TEST_P(FtpPeers, UploadsArriveByteForByte) {
     std::string binary;
     for (int i = 0; i < 300000; ++i) binary += static_cast<char>((i * 131) >> 3);
@@ -72,7 +63,7 @@ TEST_P(FtpPeers, UploadsArriveByteForByte) {
     ftp.ChangeDir(kFolder);
     for (const auto& [name, bytes] : files) {
         WriteWholeFile(prefix_.Drive('c') / "out" / name, bytes);
-        ASSERT_EQ(Failure([&] { ftp.Put(u"C:\\out\\" + FromUtf8(name)); }), "") << name;
+        ASSERT_EQ(FailureOf([&] { ftp.Put(u"C:\\out\\" + FromUtf8(name)); }), "") << name;
         EXPECT_EQ(ftp.LastCmdResult().Code, 226) << name;
     }
     ftp.Disconnect();
@@ -140,8 +131,8 @@ TEST_P(FtpPeers, AMissingFolderLeavesTheConnectionToTheNextConnect) {
         EXPECT_TRUE(std::string(e.what()).ends_with("\r\n"));
     }
     EXPECT_TRUE(ftp.Connected());
-    EXPECT_EQ(Failure([&] { ftp.Connect(); }), "ENetAlreadyConnected: Already connected.");
-    EXPECT_EQ(Failure([&] { ftp.Connect(); }), "");
+    EXPECT_EQ(FailureOf([&] { ftp.Connect(); }), "ENetAlreadyConnected: Already connected.");
+    EXPECT_EQ(FailureOf([&] { ftp.Connect(); }), "");
     ftp.Disconnect();
 }
 
