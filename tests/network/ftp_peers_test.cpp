@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,14 +20,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using PeerFactory = std::function<std::unique_ptr<FtpPeer>()>;
+struct PeerKind {
+    const char* name;
+    std::function<std::unique_ptr<FtpPeer>()> start;
+};
+
+void PrintTo(const PeerKind& kind, std::ostream* os) { *os << kind.name; }
 
 constexpr UStringView kFolder = u"public_html/dmdocuments/tkrplxupdate";
 
-class FtpPeers : public ::testing::TestWithParam<PeerFactory> {
+class FtpPeers : public ::testing::TestWithParam<PeerKind> {
 protected:
     void SetUp() override {
-        peer_ = GetParam()();
+        peer_ = GetParam().start();
         fs::create_directories(peer_->Root() / "public_html/dmdocuments/tkrplxupdate");
     }
 
@@ -139,8 +145,9 @@ TEST_P(FtpPeers, AMissingFolderLeavesTheConnectionToTheNextConnect) {
 INSTANTIATE_TEST_SUITE_P(
     Servers, FtpPeers,
     ::testing::Values(
-        PeerFactory([] { return std::make_unique<PyftpdlibPeer>(ToUtf8(FtpUserName), ToUtf8(FtpPassword)); }),
-        PeerFactory([] { return std::make_unique<VsftpdPeer>(); })),
-    [](const ::testing::TestParamInfo<PeerFactory>& info) { return info.index == 0 ? "pyftpdlib" : "vsftpd"; });
+        PeerKind{"pyftpdlib",
+                 [] { return std::make_unique<PyftpdlibPeer>(ToUtf8(FtpUserName), ToUtf8(FtpPassword)); }},
+        PeerKind{"vsftpd", [] { return std::make_unique<VsftpdPeer>(); }}),
+    [](const ::testing::TestParamInfo<PeerKind>& info) { return std::string(info.param.name); });
 
 }  // namespace
