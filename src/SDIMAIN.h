@@ -6,6 +6,7 @@
 #include "abcDialog.h"
 #include "base/exception.h"
 #include "crashreport/crash_report_events.h"
+#include "network/net_ftp.h"
 #include "network/net_http.h"
 #include "base/ustring.h"
 #include "ui/actions.h"
@@ -87,6 +88,8 @@ public:
     TNetHTTP NetHTTP1;
     // Hears of every exception the crash reporter takes over.
     TCrashReportEvents* CrashReportEvents1;
+    // The FTP client "Post Version Date" uploads with, set up for the publisher's account.
+    TNetFTP NetFTP1;
     // The message box the commands share; made first at start-up.
     TabcMessageDialog* MessageDialog = nullptr;
 
@@ -136,6 +139,11 @@ private:
     void DownloadAndInstall(UStringView fileName, UStringView subFolder);
     void WriteCopyScript(UStringView scriptPath, UStringView source, UStringView target);
     void GetVersionDate1Click();
+    // Publishing the updater's own build.
+    void PostVersionDate1Click();
+    void WriteVersionFile(UStringView build);
+    void SetUpPublishing();
+    void ApplyFtpSiteOverrides();
     void NetHTTP1Work(TWorkMode mode, std::int64_t workCount);
     // The whole body of a file of the update folder.
     std::string Fetch(UStringView fileName);

@@ -146,6 +146,7 @@ void TSDIAppForm::CreateMenus() {
 void TSDIAppForm::ConnectHandlers() {
     Button7->OnClick = [this] { Button7Click(); };
     GetVersionDate1->OnClick = [this] { GetVersionDate1Click(); };
+    PostVersionDate1->OnClick = [this] { PostVersionDate1Click(); };
     ConnectUpdateButtons();
     ConnectMaintenanceCommands();
     NetHTTP1.OnWork = [this](TNetComponent&, TWorkMode mode, std::int64_t count) { NetHTTP1Work(mode, count); };
@@ -169,6 +170,7 @@ TSDIAppForm::TSDIAppForm(TComponent* owner, UString name) : TForm(owner, std::mo
     NetHTTP1.ProxyParams.ProxyServer = DefaultProxyHost;
     NetHTTP1.ProxyParams.ProxyPort = 9090;
     CrashReportEvents1 = &Make<TCrashReportEvents>(u"CrashReportEvents1");
+    SetUpPublishing();
     CreateControls();
     CreateActions();
     CreateMenus();

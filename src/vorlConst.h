@@ -31,3 +31,12 @@ extern ShortString SmtpPassword;
 UString UpdateBaseUrl();
 // Where the components are installed: this, a sub-folder, "\" and the file's name.
 inline constexpr UStringView InstallRoot = u"C:\\Program Files (x86)\\vorl\\";
+
+// The publisher's FTP account, where "Post Version Date" uploads the updater's build. The host
+// is a name of its own domain; FtpHost and FtpPort give it with this machine's overrides.
+inline constexpr UStringView CompiledFtpHost = u"ftp.tallmere.example";
+UString FtpHost();
+// Raises EConvertError for an override that is not a port number.
+std::uint16_t FtpPort();
+inline constexpr UStringView FtpUserName = u"tkrplxpub";
+inline constexpr UStringView FtpPassword = u"7c41e0b95f";

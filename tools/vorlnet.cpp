@@ -1,4 +1,5 @@
 // vorlnet get URL [-o FILE] [--proxy HOST:PORT]
+// vorlnet put FILE ftp://USER[:PASSWORD]@HOST[:PORT]/FOLDER [-v] (vorlnet_put.cpp)
 //
 // Fetches one address with the updater's own HTTP client and settings, so an administrator can
 // check a workstation's proxy and update server the way the updater will meet them. The body is
@@ -23,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "vorlnet_mail.h"
+#include "vorlnet_put.h"
 
 namespace {
 
@@ -132,9 +134,11 @@ int Fetch(const Options& options) {
 int main(int argc, char** argv) {
     platform::PrepareProcess();
     if (argc >= 2 && std::string(argv[1]) == "mail") return RunMail(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "put") return RunPut(argc, argv);
     const auto options = ParseArguments(argc, argv);
     if (!options) {
         std::fputs(kUsage, stderr);
+        if (argc < 2 || std::string(argv[1]) != "get") std::fputs(kPutUsage, stderr);
         return 2;
     }
     try {

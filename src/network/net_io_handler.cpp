@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "base/format.h"
 #include "network/memory_stream.h"
@@ -12,6 +13,11 @@
 void TNetIOHandlerStack::Open(UStringView host, std::uint16_t port, int connectTimeoutMs) {
     Close();
     socket_.Connect(host, port, connectTimeoutMs);
+}
+
+void TNetIOHandlerStack::Adopt(platform::UniqueSocket socket) {
+    Close();
+    socket_.Adopt(std::move(socket));
 }
 
 void TNetIOHandlerStack::Close() {
@@ -41,7 +47,19 @@ void TNetIOHandlerStack::FlushWriteBuffer() {
     if (writeBuffer_.empty()) return;
     const std::string pending = std::move(writeBuffer_);
     writeBuffer_.clear();
-    socket_.SendAll(std::as_bytes(std::span(pending)));
+    socket_.SendAll(std::as_bytes(std::span(pending)), writeTimeoutMs_);
+}
+
+void TNetIOHandlerStack::WriteStream(TStream& stream) {
+    FlushWriteBuffer();
+    std::vector<std::byte> block(kBlockSize);
+    TWorkSpan span(*this, TWorkMode::wmWrite, stream.Size() - stream.Position());
+    for (;;) {
+        const std::size_t n = stream.Read(block);
+        if (n == 0) return;
+        socket_.SendAll(std::span(block).first(n), writeTimeoutMs_);
+        DoWork(TWorkMode::wmWrite, static_cast<std::int64_t>(n));
+    }
 }
 
 void TNetIOHandlerStack::Consume(std::size_t n) {

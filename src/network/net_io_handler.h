@@ -20,10 +20,16 @@ public:
     static constexpr std::size_t kMaxLineLength = 16384;
 
     void Open(UStringView host, std::uint16_t port, int connectTimeoutMs);
+    // Takes over a connection a listener accepted, such as an FTP data connection.
+    void Adopt(platform::UniqueSocket socket);
+    platform::SocketAddress LocalAddress() const { return socket_.LocalAddress(); }
+    platform::SocketAddress PeerAddress() const { return socket_.PeerAddress(); }
     void Close();
     bool Connected() const { return socket_.IsOpen(); }
     // Every wait for data is bounded by this; 0 or less waits without limit.
     void SetReadTimeout(int timeoutMs) { readTimeoutMs_ = timeoutMs; }
+    // Every wait for room to send is bounded by this; 0 or less waits without limit.
+    void SetWriteTimeout(int timeoutMs) { writeTimeoutMs_ = timeoutMs; }
 
     // Drops what was received and not consumed, and closes this side if the peer has closed
     // the connection or sent anything while it was idle.
@@ -32,6 +38,9 @@ public:
     // Collected and sent in one go by FlushWriteBuffer (or when the buffer is full).
     void Write(std::string_view bytes);
     void FlushWriteBuffer();
+    // The stream from its position to its end, in blocks of kBlockSize, as one wmWrite span of
+    // that size: a file of any size goes out without being held in memory.
+    void WriteStream(TStream& stream);
 
     // One line without its line end (LF, or CR LF). A line longer than maxLength raises
     // ENetReadLnMaxLineLengthExceeded; a connection that closes before the line end raises
@@ -59,6 +68,7 @@ private:
 
     TNetSocket socket_;
     int readTimeoutMs_ = 0;
+    int writeTimeoutMs_ = 0;
     // A partial line of the longest kind plus one block always fits.
     std::array<std::byte, 2 * kBlockSize> buffer_;
     std::size_t head_ = 0;

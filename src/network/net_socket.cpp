@@ -93,6 +93,7 @@ void TNetSocket::Connect(UStringView host, std::uint16_t port, int timeoutMs) {
         Check(platform::IoctlSocketNonBlocking(s.get(), false));
     }
     socket_ = std::move(s);
+    nonBlocking_ = false;
 }
 
 void TNetSocket::Close() {
@@ -101,18 +102,66 @@ void TNetSocket::Close() {
     socket_.Reset();
 }
 
-void TNetSocket::SendAll(std::span<const std::byte> bytes) {
+void TNetSocket::Adopt(platform::UniqueSocket socket) {
+    Close();
+    socket_ = std::move(socket);
+    nonBlocking_ = false;
+}
+
+SocketAddress TNetSocket::LocalAddress() const {
     if (!socket_) RaiseSocketError(platform::WSAENOTCONN);
+    SocketAddress address;
+    Check(platform::GetSockName(socket_.get(), address));
+    return address;
+}
+
+SocketAddress TNetSocket::PeerAddress() const {
+    if (!socket_) RaiseSocketError(platform::WSAENOTCONN);
+    SocketAddress address;
+    Check(platform::GetPeerName(socket_.get(), address));
+    return address;
+}
+
+void TNetSocket::SendAll(std::span<const std::byte> bytes, int timeoutMs) {
+    if (!socket_) RaiseSocketError(platform::WSAENOTCONN);
+    if (timeoutMs <= 0) {
+        SetNonBlocking(false);
+        while (!bytes.empty()) {
+            std::size_t sent = 0;
+            Check(platform::Send(socket_.get(), bytes, sent));
+            bytes = bytes.subspan(sent);
+        }
+        return;
+    }
+    // Without blocking, a send takes only what fits, so no single call can outlast the limit.
+    SetNonBlocking(true);
     while (!bytes.empty()) {
         std::size_t sent = 0;
-        Check(platform::Send(socket_.get(), bytes, sent));
+        const int error = platform::Send(socket_.get(), bytes, sent);
+        if (error == platform::WSAEWOULDBLOCK) {
+            bool room = false;
+            Check(platform::Select(socket_.get(), platform::SelectFor::Write, timeoutMs, room));
+            if (!room) RaiseSocketError(platform::WSAETIMEDOUT);
+            continue;
+        }
+        Check(error);
         bytes = bytes.subspan(sent);
     }
+}
+
+// The mode stays until another kind of call needs the other one: a stream of timed sends then
+// switches it once, not twice a block.
+void TNetSocket::SetNonBlocking(bool nonBlocking) {
+    if (nonBlocking_ == nonBlocking) return;
+    Check(platform::IoctlSocketNonBlocking(socket_.get(), nonBlocking));
+    nonBlocking_ = nonBlocking;
 }
 
 std::size_t TNetSocket::Receive(std::span<std::byte> buffer, int timeoutMs) {
     if (!socket_) RaiseSocketError(platform::WSAENOTCONN);
     if (timeoutMs > 0 && !Readable(timeoutMs)) throw ENetReadTimeout();
+    // After the wait, data or a close is there, so only a receive without a wait needs blocking.
+    if (timeoutMs <= 0) SetNonBlocking(false);
     std::size_t received = 0;
     Check(platform::Recv(socket_.get(), buffer, received));
     return received;

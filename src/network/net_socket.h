@@ -21,7 +21,14 @@ public:
     // Shuts the sending direction down first, so the peer sees an orderly end.
     void Close();
 
-    void SendAll(std::span<const std::byte> bytes);
+    // Takes over a connection made elsewhere (one a listener accepted).
+    void Adopt(platform::UniqueSocket socket);
+    platform::SocketAddress LocalAddress() const;
+    platform::SocketAddress PeerAddress() const;
+
+    // A time limit above 0 bounds each wait for room to send, so a peer that stops reading
+    // cannot hold the sender for good: it fails as a timed-out connection (10060).
+    void SendAll(std::span<const std::byte> bytes, int timeoutMs = 0);
     // Waits at most timeoutMs for data (raising ENetReadTimeout), then takes what has come, up to
     // the buffer's size; 0 means the peer has closed the connection.
     std::size_t Receive(std::span<std::byte> buffer, int timeoutMs);
@@ -29,5 +36,8 @@ public:
     bool Readable(int timeoutMs);
 
 private:
+    void SetNonBlocking(bool nonBlocking);
+
     platform::UniqueSocket socket_;
+    bool nonBlocking_ = false;
 };

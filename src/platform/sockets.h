@@ -1,6 +1,6 @@
 #pragma once
 // TCP sockets, shaped like the Windows Sockets calls the network clients make (WSAStartup,
-// GetAddrInfoW, socket, bind, connect, listen, accept, getsockname, send, recv, select,
+// GetAddrInfoW, socket, bind, connect, listen, accept, getsockname, getpeername, send, recv, select,
 // shutdown, closesocket). Each call returns 0 on success or a Windows Sockets error number
 // (socket_errors.h) instead of leaving it for WSAGetLastError, so no caller depends on
 // per-thread state.
@@ -52,7 +52,10 @@ int Bind(SocketHandle s, const SocketAddress& local);
 int Connect(SocketHandle s, const SocketAddress& remote);
 int Listen(SocketHandle s, int backlog);
 int Accept(SocketHandle s, SocketHandle& out);
+// accept() that also says who connected.
+int Accept(SocketHandle s, SocketHandle& out, SocketAddress& peer);
 int GetSockName(SocketHandle s, SocketAddress& out);
+int GetPeerName(SocketHandle s, SocketAddress& out);
 // ioctlsocket(FIONBIO).
 int IoctlSocketNonBlocking(SocketHandle s, bool nonBlocking);
 // getsockopt(SOL_SOCKET, SO_ERROR): the outcome of a non-blocking connect.

@@ -4,6 +4,7 @@
 // one after another on a thread of its own, runs the script on each and records every line the
 // client sent.
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -105,6 +106,12 @@ public:
 
     std::uint16_t Port() const { return port_; }
     int Connections() const { return connections_; }
+    // Waits (a little) until the script has finished with every connection taken so far, so
+    // that Lines() holds all the client sent.
+    void WaitUntilIdle() const {
+        for (int i = 0; i < 500 && finished_ < connections_; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     // Every line received, in order, over all connections.
     std::vector<std::string> Lines() const {
         const std::lock_guard lock(mutex_);
@@ -134,6 +141,7 @@ private:
                 // a script that fails shows up in the test's own checks
             }
             connection.Close();
+            ++finished_;
         }
     }
 
@@ -143,6 +151,7 @@ private:
     std::uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> connections_{0};
+    std::atomic<int> finished_{0};
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
     std::thread thread_;

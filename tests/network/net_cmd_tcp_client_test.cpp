@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "network/http_test_support.h"
+#include "network/failure_text.h"
 #include "network/line_server.h"
 #include "network/net_cmd_tcp_client.h"
 #include "network/net_exceptions.h"
@@ -39,15 +39,6 @@ LineServer::Script Replies(std::vector<std::string> replies) {
             c.Send(reply);
         }
     };
-}
-
-std::string Failure(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return ClassName(e) + ": " + e.what();
-    }
-    return "";
 }
 
 TEST(NetCmdTCPClient, SendsTheLineAndReadsOneMultiLineReply) {
@@ -98,7 +89,7 @@ TEST(NetCmdTCPClient, Reply421ClosesAndFailsUnlessAccepted) {
         LineServer server(Replies({"421 closing\r\n"}));
         TestClient client(server, c.rule);
         client.Connect();
-        const std::string failure = Failure([&] {
+        const std::string failure = FailureOf([&] {
             if (c.accepted.empty()) client.SendCmd(u"NOOP");
             else if (c.accepted[0] == 421) client.SendCmd(u"NOOP", {421});
             else client.SendCmd(u"NOOP", {200});
@@ -142,7 +133,7 @@ TEST(NetCmdTCPClient, WhatAServerMaySendIsBounded) {
         });
         TestClient client(server);
         client.Connect();
-        EXPECT_EQ(Failure([&] { client.SendCmd(u"FEAT"); }), c.failure) << c.what;
+        EXPECT_EQ(FailureOf([&] { client.SendCmd(u"FEAT"); }), c.failure) << c.what;
     }
 }
 
@@ -153,7 +144,7 @@ TEST(NetCmdTCPClient, SilenceIsAReadTimeout) {
     TestClient client(server);
     client.ReadTimeout = 200;
     client.Connect();
-    EXPECT_EQ(Failure([&] { client.SendCmd(u"NOOP"); }), "ENetReadTimeout: Read timed out.");
+    EXPECT_EQ(FailureOf([&] { client.SendCmd(u"NOOP"); }), "ENetReadTimeout: Read timed out.");
 }
 
 TEST(NetCmdTCPClient, EachEncodingSendsAndReadsItsOwnBytes) {
@@ -194,7 +185,7 @@ TEST(NetCmdTCPClient, TraceShowsBothDirections) {
 TEST(NetCmdTCPClient, ACommandWithoutAConnectionFailsClearly) {
     LineServer server(Replies({}));
     TestClient client(server);
-    EXPECT_EQ(Failure([&] { client.SendCmd(u"NOOP"); }), "ENetConnClosedGracefully: Connection Closed Gracefully.");
+    EXPECT_EQ(FailureOf([&] { client.SendCmd(u"NOOP"); }), "ENetConnClosedGracefully: Connection Closed Gracefully.");
 }
 
 }  // namespace

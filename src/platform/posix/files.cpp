@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/file_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -85,22 +86,57 @@ void WriteTextLines(UStringView path, const std::vector<UString>& lines) {
     WriteFileBytes(path, std::as_bytes(std::span(text)));
 }
 
+namespace {
+
+EFOpenError OpenError(UStringView path, const fs::path& mapped, int error) {
+    return EFOpenError(Format(u"Cannot open file \"%s\". %s", {path, ErrorText(error, mapped)}));
+}
+
+// Only a regular file, opened without waiting: a folder is refused as Windows refuses it, and a
+// pipe or a device at the path cannot hang the caller.
+UniqueFd OpenForReading(UStringView path, const fs::path& mapped) {
+    UniqueFd fd = OpenRegularFile(mapped);
+    if (!fd) throw OpenError(path, mapped, errno);
+    return fd;
+}
+
+}  // namespace
+
 std::vector<std::byte> ReadFileBytes(UStringView path) {
     const fs::path mapped = MapPath(path);
-    const UniqueFd fd = OpenRegularFile(mapped);
-    const auto fail = [&] {
-        const int error = errno;
-        return EFOpenError(Format(u"Cannot open file \"%s\". %s", {path, ErrorText(error, mapped)}));
-    };
-    if (!fd) throw fail();
+    const UniqueFd fd = OpenForReading(path, mapped);
     std::vector<std::byte> bytes;
     std::byte chunk[65536];
     for (;;) {
         const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw fail();
+        if (n < 0) throw OpenError(path, mapped, errno);
         if (n == 0) return bytes;
         bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+}
+
+FileReader::FileReader(UStringView path) : handle_(OpenForReading(path, MapPath(path)).Release()) {}
+
+FileReader::~FileReader() { ::close(static_cast<int>(handle_)); }
+
+std::int64_t FileReader::Size() const {
+    struct stat info {};
+    if (::fstat(static_cast<int>(handle_), &info) != 0)
+        throw EStreamError(Format(u"Stream read error. %s", {SystemErrorText(errno)}));
+    return info.st_size;
+}
+
+void FileReader::Seek(std::int64_t offset) {
+    if (::lseek(static_cast<int>(handle_), offset, SEEK_SET) < 0)
+        throw EStreamError(Format(u"Stream read error. %s", {SystemErrorText(errno)}));
+}
+
+std::size_t FileReader::Read(std::span<std::byte> buffer) {
+    for (;;) {
+        const ssize_t n = ::read(static_cast<int>(handle_), buffer.data(), buffer.size());
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) throw EStreamError(Format(u"Stream read error. %s", {SystemErrorText(errno)}));
     }
 }
 

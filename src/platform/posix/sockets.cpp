@@ -122,12 +122,36 @@ int Accept(SocketHandle s, SocketHandle& out) {
     return 0;
 }
 
-int GetSockName(SocketHandle s, SocketAddress& out) {
+int Accept(SocketHandle s, SocketHandle& out, SocketAddress& peer) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    if (::getsockname(Fd(s), reinterpret_cast<sockaddr*>(&address), &length) != 0) return LastError();
+    int fd;
+    do fd = ::accept4(Fd(s), reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return LastError();
+    if (!FromSockaddr(reinterpret_cast<const sockaddr*>(&address), peer)) {
+        ::close(fd);
+        return WSAEAFNOSUPPORT;
+    }
+    out = static_cast<SocketHandle>(fd);
+    return 0;
+}
+
+namespace {
+
+template <typename Call>
+int AddressOf(SocketHandle s, SocketAddress& out, Call call) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (call(Fd(s), reinterpret_cast<sockaddr*>(&address), &length) != 0) return LastError();
     return FromSockaddr(reinterpret_cast<const sockaddr*>(&address), out) ? 0 : WSAEAFNOSUPPORT;
 }
+
+}  // namespace
+
+int GetSockName(SocketHandle s, SocketAddress& out) { return AddressOf(s, out, ::getsockname); }
+
+int GetPeerName(SocketHandle s, SocketAddress& out) { return AddressOf(s, out, ::getpeername); }
 
 int IoctlSocketNonBlocking(SocketHandle s, bool nonBlocking) {
     const int flags = ::fcntl(Fd(s), F_GETFL);

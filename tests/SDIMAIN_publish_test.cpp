@@ -1,0 +1,168 @@
+// "Post Version Date" end to end: the publisher's workstation writes its build into the current
+// folder and uploads it to pyftpdlib, whose public_html nginx serves as the update server; an
+// ordinary workstation's "Check for Update" then finds it. And the ways it fails.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "network/ftp_script.h"
+#include "peers/ftp_servers.h"
+#include "peers/nginx.h"
+#include "peers/peer_process.h"
+#include "support/script_run.h"
+#include "support/temp_prefix.h"
+#include "vorlConst.h"
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// The process's current folder for one test, restored afterwards.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const fs::path& folder) : old_(fs::current_path()) {
+        fs::create_directories(folder);
+        fs::current_path(folder);
+    }
+    ~CurrentFolder() { fs::current_path(old_); }
+
+private:
+    fs::path old_;
+};
+
+// A workstation whose current folder is a folder of the test's own, pointed at loopback servers.
+class Publish : public PrefixTest {
+protected:
+    void SetUp() override {
+        WriteWholeFile(prefix_.path() / "hkcu.reg",
+                       "Windows Registry Editor Version 5.00\r\n\r\n"
+                       "[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
+                       "\"DownLoadDir\"=\"D:\\\\Downloads\"\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n");
+        setenv("VORL_FTP_HOST", "127.0.0.1", 1);
+    }
+    void TearDown() override {
+        for (const char* name : {"COMPUTERNAME", "VORL_FTP_HOST", "VORL_FTP_PORT", "VORL_UPDATE_URL"}) unsetenv(name);
+    }
+
+    void Workstation(const char* name, std::uint16_t ftpPort) {
+        setenv("COMPUTERNAME", name, 1);
+        setenv("VORL_FTP_PORT", std::to_string(ftpPort).c_str(), 1);
+    }
+    fs::path Here() const { return prefix_.Drive('c') / "work"; }
+};
+
+TEST_F(Publish, PostedBuildIsFoundByCheckForUpdate) {
+    PyftpdlibPeer ftp(ToUtf8(FtpUserName), ToUtf8(FtpPassword));
+    const fs::path folder = ftp.Root() / "public_html/dmdocuments/tkrplxupdate";
+    fs::create_directories(folder);
+    NginxPeer web;
+    // The web server publishes the FTP account's public_html, as the publisher's host does.
+    fs::remove_all(web.Root());
+    fs::create_directory_symlink(ftp.Root() / "public_html", web.Root());
+    setenv("VORL_UPDATE_URL", web.Url("/dmdocuments/tkrplxupdate/").c_str(), 1);
+
+    const CurrentFolder here(Here());
+    Workstation("HERON", ftp.Port());
+    const ScriptRun posted = RunUpdaterScript("click PostVersionDate1\nclick PostVersionDate1\ndump\n");
+    EXPECT_EQ(posted.exitCode, 0) << posted.output;
+    EXPECT_EQ(posted.Log(), (Lines{"Posted Build: 1.0.0.14", "Posted Build: 1.0.0.14"}));
+    EXPECT_EQ(ReadWholeFile(Here() / "vUpdateVersion.txt"), "1.0.0.14\r\n");
+    EXPECT_EQ(ReadWholeFile(folder / "vUpdateVersion.txt"), ftp.StoredAsText("1.0.0.14\r\n"));
+
+    // An ordinary workstation, its proxy fields emptied and saved: straight to the web server.
+    Workstation("WORKSTATION7", ftp.Port());
+    const std::string check = "type Edit2 \ntype Edit3 0\nclick Button7\nclick GetVersionDate1\ndump\n";
+    const ScriptRun same = RunUpdaterScript(check);
+    EXPECT_EQ(same.Log(), (Lines{"This Build: 1.0.0.14", "Server Build: 1.0.0.14", "Version is up to date"}));
+    EXPECT_EQ(same.Field("Button1", "enabled"), "1");
+
+    WriteWholeFile(folder / "vUpdateVersion.txt", "1.0.0.15\r\n");
+    const ScriptRun newer = RunUpdaterScript(check);
+    EXPECT_EQ(newer.Log(), (Lines{"This Build: 1.0.0.14", "Server Build: 1.0.0.15",
+                                  "New Version is available - update before proceeding"}));
+    EXPECT_EQ(newer.Field("Button1", "enabled"), "0");
+}
+
+TEST_F(Publish, OnlyThePublishersWorkstationShowsTheCommand) {
+    Workstation("WORKSTATION7", 21);
+    const ScriptRun run = RunUpdaterScript("dump\n");
+    EXPECT_EQ(run.Field("PostVersionDate1", "visible"), "0");
+}
+
+TEST_F(Publish, AFolderThatCannotBeWrittenStopsBeforeAnyConnection) {
+    FtpScript script;
+    LineServer server(script.Script());
+    const CurrentFolder here(Here());
+    fs::create_directories(Here() / "vUpdateVersion.txt");  // refused even to root
+    Workstation("HERON", server.Port());
+    const ScriptRun run = RunUpdaterScript("click PostVersionDate1\ndump\n");
+    EXPECT_EQ(run.Log(), (Lines{"Cannot create file \"C:\\work\\vUpdateVersion.txt\". Access is denied."}));
+    EXPECT_EQ(server.Connections(), 0);
+}
+
+TEST_F(Publish, ABadPortOverrideIsReportedByTheCommand) {
+    const CurrentFolder here(Here());
+    Workstation("HERON", 21);
+    setenv("VORL_FTP_PORT", "ftp", 1);
+    const ScriptRun run = RunUpdaterScript("click PostVersionDate1\ndump\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.Log(), (Lines{"'ftp' is not a valid integer value"}));
+}
+
+TEST_F(Publish, AServerThatIsDownLeavesTheFile) {
+    const CurrentFolder here(Here());
+    Workstation("HERON", FreeLoopbackPort());
+    const ScriptRun run = RunUpdaterScript("click PostVersionDate1\ndump\n");
+    EXPECT_EQ(run.Log(), (Lines{"Socket Error # 10061", "Connection refused."}));
+    EXPECT_EQ(ReadWholeFile(Here() / "vUpdateVersion.txt"), "1.0.0.14\r\n");
+}
+
+TEST_F(Publish, ARefusedUploadIsLoggedInTheServersWords) {
+    FtpScript script;
+    script.replies["CWD public_html/dmdocuments/tkrplxupdate"] = "550 public_html/dmdocuments/tkrplxupdate: No such file or directory.\r\n";
+    LineServer server(script.Script());
+    const CurrentFolder here(Here());
+    Workstation("HERON", server.Port());
+    const ScriptRun run = RunUpdaterScript("click PostVersionDate1\ndump\n");
+    EXPECT_EQ(run.Log(), (Lines{"public_html/dmdocuments/tkrplxupdate: No such file or directory."}));
+    EXPECT_EQ(ReadWholeFile(Here() / "vUpdateVersion.txt"), "1.0.0.14\r\n");
+}
+
+// The real program, its version data taken out, run by the script driver in a process of its own.
+TEST_F(Publish, AnUpdaterWithoutABuildStringPostsAnEmptyLine) {
+    const fs::path bare = prefix_.path() / "bare-updater";
+    const std::string strip = "objcopy --remove-section .vorl.version '" + std::string(VORL_UPDATER_PATH) + "' '" +
+                              bare.string() + "'";
+    ASSERT_EQ(std::system(strip.c_str()), 0) << strip;
+    FtpScript script;
+    LineServer server(script.Script());
+    Workstation("HERON", server.Port());
+    fs::create_directories(Here());
+    WriteWholeFile(Here() / "script.txt", "click PostVersionDate1\ndump\n");
+
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(Here().c_str()) != 0) ::_exit(126);
+        const int out = ::open((Here() / "output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(out, STDOUT_FILENO);
+        ::execl(bare.c_str(), bare.c_str(), "--headless", "--script", "script.txt", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(Here() / "output.txt");
+    EXPECT_NE(ReadWholeFile(Here() / "output.txt").find("\nlog Posted Build: \n"), std::string::npos)
+        << ReadWholeFile(Here() / "output.txt");
+    EXPECT_EQ(ReadWholeFile(Here() / "vUpdateVersion.txt"), "\r\n");
+    server.WaitUntilIdle();
+    EXPECT_EQ(script.received->bytes, "\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// Whatever a server sends, the reply builder either completes a reply whose code is 100 to 999
+// and whose text lines came from the input, or refuses it with a network failure; and a
+// one-time-password challenge found in the text always has a usable sequence and seed.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "network/net_otp.h"
+#include "network/net_reply.h"
+#include "network/net_text_encoding.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    TNetReplyBuilder builder;
+    std::size_t lines = 0;
+    try {
+        while (!input.empty()) {
+            const std::size_t lf = input.find('\n');
+            const std::string_view line = input.substr(0, lf);
+            input.remove_prefix(lf == std::string_view::npos ? input.size() : lf + 1);
+            ++lines;
+            if (!builder.Add(DecodeWireText(line, TNetTextEncoding::enc8Bit), line.size() + 1)) continue;
+            const TNetReply& reply = builder.Reply();
+            if (reply.Code < 100 || reply.Code > 999 || reply.Text.empty() || reply.Text.size() > lines) std::abort();
+            if (const auto challenge = FindOtpChallenge(reply.Text)) {
+                if (challenge->sequence < 0 || challenge->sequence > 9999) std::abort();
+                if (challenge->seed.empty() || challenge->seed.size() > 16) std::abort();
+                if (OtpResponse(*challenge, u"pass phrase").empty()) std::abort();
+            }
+            break;
+        }
+    } catch (const ENetException&) {
+        // a refused reply is a proper outcome
+    }
+    return 0;
+}

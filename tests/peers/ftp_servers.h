@@ -1,0 +1,58 @@
+#pragma once
+// The FTP servers publishers really run, each on a loopback port of its own with a folder of its
+// own: pyftpdlib with an account (the compiled-in publishing account unless told otherwise) and
+// vsftpd with anonymous upload. Both allow active mode.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <vector>
+#include <string>
+
+#include "peers/peer_process.h"
+
+class FtpPeer {
+public:
+    virtual ~FtpPeer() = default;
+    std::uint16_t Port() const { return port_; }
+    // The account's starting folder.
+    std::filesystem::path Root() const { return folder_.path() / "root"; }
+    virtual std::string User() const = 0;
+    virtual std::string Password() const = 0;
+    // A short name for test output.
+    virtual std::string Name() const = 0;
+    // What the server stores for bytes sent under "TYPE A".
+    virtual std::string StoredAsText(const std::string& sent) const { return sent; }
+
+protected:
+    explicit FtpPeer(const std::string& name);
+    // Starts the server, on another port when the chosen one was taken meanwhile.
+    void Launch(const std::function<std::vector<std::string>(std::uint16_t port)>& argv);
+    const std::filesystem::path& Folder() const { return folder_.path(); }
+
+private:
+    PeerFolder folder_;
+    std::uint16_t port_ = 0;
+    PeerProcess process_;
+};
+
+class PyftpdlibPeer : public FtpPeer {
+public:
+    PyftpdlibPeer(std::string user, std::string password);
+    std::string User() const override { return user_; }
+    std::string Password() const override { return password_; }
+    std::string Name() const override { return "pyftpdlib"; }
+    // It writes text uploads with its own line ends: CR LF arrives as LF.
+    std::string StoredAsText(const std::string& sent) const override;
+
+private:
+    std::string user_;
+    std::string password_;
+};
+
+class VsftpdPeer : public FtpPeer {
+public:
+    VsftpdPeer();
+    std::string User() const override { return "anonymous"; }
+    std::string Password() const override { return "publisher@heron"; }
+    std::string Name() const override { return "vsftpd"; }
+};
