@@ -15,6 +15,7 @@
 #include "peers/ftp_servers.h"
 #include "peers/nginx.h"
 #include "peers/peer_process.h"
+#include "support/mail_sink.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
 #include "vorlConst.h"
@@ -103,7 +104,7 @@ TEST_F(Publish, AFolderThatCannotBeWrittenStopsBeforeAnyConnection) {
     fs::create_directories(Here() / "vUpdateVersion.txt");  // refused even to root
     Workstation("HERON", server.Port());
     const ScriptRun run = RunUpdaterScript("click PostVersionDate1\ndump\n");
-    EXPECT_EQ(run.Log(), (Lines{"Cannot create file \"C:\\work\\vUpdateVersion.txt\". Access is denied."}));
+    EXPECT_EQ(run.Log(), (Lines{"Cannot create file \"C:\\\\work\\\\vUpdateVersion.txt\". Access is denied."}));
     EXPECT_EQ(server.Connections(), 0);
 }
 
@@ -144,8 +145,10 @@ TEST_F(Publish, AnUpdaterWithoutABuildStringPostsAnEmptyLine) {
     FtpScript script;
     LineServer server(script.Script());
     Workstation("HERON", server.Port());
+    LayOutLoopbackMail();
     fs::create_directories(Here());
-    WriteWholeFile(Here() / "script.txt", "click PostVersionDate1\ndump\n");
+    // The about box made at start-up says first that the program carries no version data.
+    WriteWholeFile(Here() / "script.txt", "key Escape\nclick PostVersionDate1\ndump\n");
 
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -158,8 +161,9 @@ TEST_F(Publish, AnUpdaterWithoutABuildStringPostsAnEmptyLine) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(Here() / "output.txt");
-    EXPECT_NE(ReadWholeFile(Here() / "output.txt").find("\nlog Posted Build: \n"), std::string::npos)
-        << ReadWholeFile(Here() / "output.txt");
+    const std::string output = ReadWholeFile(Here() / "output.txt");
+    EXPECT_NE(output.find("modal-text No version data saved in exe file.\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("\nlog Posted Build: \n"), std::string::npos) << output;
     EXPECT_EQ(ReadWholeFile(Here() / "vUpdateVersion.txt"), "\r\n");
     server.WaitUntilIdle();
     EXPECT_EQ(script.received->bytes, "\r\n");

@@ -295,7 +295,9 @@ TEST_F(FtpScripted, DataConnectionFailures) {
         script.finalReply = c.finalReply;
         EXPECT_EQ(Publish(script), c.failure) << c.what;
         EXPECT_EQ(script.received->refusedConnections, c.refused) << c.what;
-        if (c.failure.empty()) EXPECT_EQ(script.received->bytes, "1.0.0.14\r\n") << c.what;
+        if (c.failure.empty()) {
+            EXPECT_EQ(script.received->bytes, "1.0.0.14\r\n") << c.what;
+        }
     }
 }
 
