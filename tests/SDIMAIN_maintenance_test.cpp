@@ -185,19 +185,6 @@ TEST_F(Maintenance, ADeleteScriptThatCannotBeWrittenEndsTheRemoval) {
     EXPECT_TRUE(fs::exists(Link("TKR.lnk")));
 }
 
-// The current folder for as long as the object lives.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const fs::path& folder) : old_(fs::current_path()) {
-        fs::create_directories(folder);
-        fs::current_path(folder);
-    }
-    ~CurrentFolder() { fs::current_path(old_); }
-
-private:
-    fs::path old_;
-};
-
 const std::string kQuickSupport = "TeamViewerQS_en-idcr5mw2kq.exe";
 
 TEST_F(Maintenance, QuickSupportStartsTheProgramOfTheCurrentFolder) {

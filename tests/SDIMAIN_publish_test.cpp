@@ -25,19 +25,6 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-// The process's current folder for one test, restored afterwards.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const fs::path& folder) : old_(fs::current_path()) {
-        fs::create_directories(folder);
-        fs::current_path(folder);
-    }
-    ~CurrentFolder() { fs::current_path(old_); }
-
-private:
-    fs::path old_;
-};
-
 // A workstation whose current folder is a folder of the test's own, pointed at loopback servers.
 class Publish : public PrefixTest {
 protected:

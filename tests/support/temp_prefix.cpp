@@ -31,6 +31,13 @@ fs::path TempPrefix::Drive(char letter) const {
     return drive;
 }
 
+CurrentFolder::CurrentFolder(const fs::path& folder) : old_(fs::current_path()) {
+    fs::create_directories(folder);
+    fs::current_path(folder);
+}
+
+CurrentFolder::~CurrentFolder() { fs::current_path(old_); }
+
 std::string ReadWholeFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
