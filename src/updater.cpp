@@ -9,9 +9,9 @@
 
 #include "SDIMAIN.h"
 #include "ui/application.h"
-#include "ui/fltk/fltk_widget_set.h"
 #include "ui/headless/headless_widget_set.h"
 #include "ui/headless/script_driver.h"
+#include "ui/native_widget_set.h"
 
 namespace {
 
@@ -51,6 +51,6 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--headless") == 0 && std::strcmp(argv[2], "--script") == 0)
         return RunScript(argv[3]);
     if (argc != 1) return Usage();
-    RunProgram(ui::CreateFltkWidgetSet());
+    RunProgram(ui::CreateNativeWidgetSet());
     return 0;
 }

@@ -38,6 +38,8 @@ TEST(ReadVersionInfo, TheResultIsTheThirdKeysValue) {
               u"1.0.0.14");
 }
 
+#ifndef _WIN32
+// The stand-ins' drive folders; on Windows the paths are the system's own.
 class ReadVersionInfoPaths : public PrefixTest {};
 
 TEST_F(ReadVersionInfoPaths, FoldersMissingFilesAndWindowsPaths) {
@@ -47,5 +49,6 @@ TEST_F(ReadVersionInfoPaths, FoldersMissingFilesAndWindowsPaths) {
     EXPECT_EQ(ReadVersionInfo(kVersionKeys, u"C:\\Program Files (x86)\\vorl\\plx\\none.exe"), u"");
     EXPECT_EQ(ReadVersionInfo(kVersionKeys, u"C:\\Program Files (x86)\\vorl\\tkr.exe"), u"1.0.0.14");
 }
+#endif
 
 }  // namespace

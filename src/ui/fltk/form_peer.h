@@ -54,7 +54,6 @@ private:
     void ShowFocus();
     void FollowFocus();
     void FollowMouse(int event);
-    bool PressButton(bool byDefault);
 
     TForm& form_;
     Toolkit& toolkit_;

@@ -1,14 +1,14 @@
 #include "ui/fltk/real_window_fixture.h"
 
 #include "ui/fltk/fltk_peer.h"
-#include "ui/fltk/fltk_widget_set.h"
+#include "ui/native_widget_set.h"
 #include "ui/fltk/form_peer.h"
 #include "ui/fltk/x_input.h"
 
 namespace vorl_test {
 
 RealWindowTest::RealWindowTest()
-    : application_(ui::CreateFltkWidgetSet()), form_(application_.CreateForm<SampleForm>()) {}
+    : application_(ui::CreateNativeWidgetSet()), form_(application_.CreateForm<SampleForm>()) {}
 
 void RealWindowTest::Show() {
     form_.Show();
