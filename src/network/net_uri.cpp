@@ -47,7 +47,7 @@ void SplitAuthority(UStringView authority, TNetURI& uri) {
 void SplitPath(UStringView path, TNetURI& uri) {
     const size_t lastSlash = path.rfind(u'/');
     if (lastSlash == UStringView::npos) {
-        uri.Path.assign(1, u'/');  // assigning the literal trips a false -Wrestrict of g++ 12 at -O2
+        uri.Path = u"/";
         uri.Document = UString(path);
         return;
     }
