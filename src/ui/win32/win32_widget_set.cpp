@@ -1,6 +1,10 @@
 // The native widget set of the Windows program.
 #include "ui/native_widget_set.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/win32/file_dialog.h"
