@@ -46,6 +46,8 @@ TEST(ReadVersionInfo, TheResultIsTheThirdKeysValue) {
               u"1.0.0.14");
 }
 
+#ifndef _WIN32
+// The stand-ins' drive folders; on Windows the paths are the system's own.
 class ReadVersionInfoPaths : public PrefixTest {};
 
 TEST_F(ReadVersionInfoPaths, FoldersMissingFilesAndWindowsPaths) {
@@ -55,6 +57,7 @@ TEST_F(ReadVersionInfoPaths, FoldersMissingFilesAndWindowsPaths) {
     EXPECT_EQ(ReadVersionInfo(kVersionKeys, u"C:\\Program Files (x86)\\vorl\\plx\\none.exe"), u"");
     EXPECT_EQ(ReadVersionInfo(kVersionKeys, u"C:\\Program Files (x86)\\vorl\\tkr.exe"), u"1.0.0.14");
 }
+#endif
 
 // Where a UTF-16 text first occurs in a file image.
 std::size_t Find16(const std::string& image, std::u16string_view text) {

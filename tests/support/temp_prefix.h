@@ -1,6 +1,7 @@
 #pragma once
 // A fresh prefix folder for one test: VORL_PREFIX points at it while the object lives, and the
-// folder is removed afterwards, so tests never touch the user's own prefix or each other's.
+// folder is removed afterwards, so tests never touch the user's own prefix or each other's. On
+// Windows, where the program's settings are in the real registry, they are cleared before and after.
 #include <filesystem>
 #include <string>
 
