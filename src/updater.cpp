@@ -51,7 +51,7 @@ int RunScript(const char* path) {
 int RunWindow() {
     std::unique_ptr<ui::WidgetSet> widgets;
     try {
-        widgets = ui::CreateFltkWidgetSet();
+        widgets = ui::CreateNativeWidgetSet();
     } catch (const Exception& e) {
         std::fprintf(stderr,
                      "updater: %s.\n"

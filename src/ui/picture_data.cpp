@@ -29,7 +29,7 @@
 namespace ui {
 
 const char* const* PictureData(UStringView name) {
-    static constexpr std::array<std::pair<UStringView, const char* const*>, 18> pictures = {{
+    static constexpr std::array<std::pair<UStringView, const char* const*>, 21> pictures = {{
         {u"app_icon", app_icon_xpm},
         {u"plx_logo", plx_logo_xpm},
         {u"tkr_logo", tkr_logo_xpm},
