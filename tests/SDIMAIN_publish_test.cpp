@@ -103,7 +103,8 @@ TEST_F(Publish, AFolderThatCannotBeWrittenStopsBeforeAnyConnection) {
     fs::create_directories(Here() / "vUpdateVersion.txt");  // refused even to root
     Workstation("HERON", server.Port());
     const ScriptRun run = RunUpdaterScript("click PostVersionDate1\ndump\n");
-    EXPECT_EQ(run.Log(), (Lines{"Cannot create file \"C:\\work\\vUpdateVersion.txt\". Access is denied."}));
+    // The dump escapes a backslash in a log line.
+    EXPECT_EQ(run.Log(), (Lines{"Cannot create file \"C:\\\\work\\\\vUpdateVersion.txt\". Access is denied."}));
     EXPECT_EQ(server.Connections(), 0);
 }
 
@@ -145,7 +146,8 @@ TEST_F(Publish, AnUpdaterWithoutABuildStringPostsAnEmptyLine) {
     LineServer server(script.Script());
     Workstation("HERON", server.Port());
     fs::create_directories(Here());
-    WriteWholeFile(Here() / "script.txt", "click PostVersionDate1\ndump\n");
+    // A program without version data says so in a box at start-up, before the main window.
+    WriteWholeFile(Here() / "script.txt", "key Enter\nclick PostVersionDate1\ndump\n");
 
     const pid_t pid = ::fork();
     if (pid == 0) {
