@@ -119,6 +119,26 @@ int Accept(SocketHandle s, SocketHandle& out) {
     return 0;
 }
 
+int Accept(SocketHandle s, SocketHandle& out, SocketAddress& peer) {
+    sockaddr_storage address{};
+    int length = sizeof address;
+    const SOCKET accepted = ::accept(Native(s), reinterpret_cast<sockaddr*>(&address), &length);
+    if (accepted == INVALID_SOCKET) return LastError();
+    if (!FromSockaddr(reinterpret_cast<const sockaddr*>(&address), peer)) {
+        ::closesocket(accepted);
+        return WSAEAFNOSUPPORT;
+    }
+    out = static_cast<SocketHandle>(accepted);
+    return 0;
+}
+
+int GetPeerName(SocketHandle s, SocketAddress& out) {
+    sockaddr_storage address{};
+    int length = sizeof address;
+    if (::getpeername(Native(s), reinterpret_cast<sockaddr*>(&address), &length) != 0) return LastError();
+    return FromSockaddr(reinterpret_cast<const sockaddr*>(&address), out) ? 0 : WSAEAFNOSUPPORT;
+}
+
 int GetSockName(SocketHandle s, SocketAddress& out) {
     sockaddr_storage address{};
     int length = sizeof address;
