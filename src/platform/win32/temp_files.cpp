@@ -69,15 +69,16 @@ void RemoveTree(const std::wstring& folder) {
 
 // A folder is stale when its lock file can be opened: its owner holds it open without sharing for
 // its whole life, and the system closes it however the process ends.
-void RemoveIfStale(const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
+bool LockFree(const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
     const std::wstring lockPath = folder + L"\\" + kLockName;
-    UniqueHandle lock(::CreateFileW(lockPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!lock) {
-        const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND || !OldEnough(entry)) return;
-    }
-    lock = {};
-    RemoveTree(folder);
+    const UniqueHandle lock(
+        ::CreateFileW(lockPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (lock) return true;
+    return ::GetLastError() == ERROR_FILE_NOT_FOUND && OldEnough(entry);
+}
+
+void RemoveIfStale(const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
+    if (LockFree(folder, entry)) RemoveTree(folder);
 }
 
 void RemoveStaleIn(const std::wstring& root) {

@@ -5,6 +5,9 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+// The framework's colours have an RGB of their own (ui/types.h), the same packing as the macro.
+#undef RGB
+
 #include <string>
 
 #include "base/ustring.h"
