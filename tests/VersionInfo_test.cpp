@@ -57,7 +57,6 @@ TEST_F(ReadVersionInfoPaths, FoldersMissingFilesAndWindowsPaths) {
     EXPECT_EQ(ReadVersionInfo(kVersionKeys, u"C:\\Program Files (x86)\\vorl\\plx\\none.exe"), u"");
     EXPECT_EQ(ReadVersionInfo(kVersionKeys, u"C:\\Program Files (x86)\\vorl\\tkr.exe"), u"1.0.0.14");
 }
-#endif
 
 // Where a UTF-16 text first occurs in a file image.
 std::size_t Find16(const std::string& image, std::u16string_view text) {
@@ -117,5 +116,6 @@ TEST_F(ReadVersionInfoPaths, AFifoIsNoFileAndNeverWaitedFor) {
     }
     EXPECT_EQ(read.get(), u"");
 }
+#endif  // the stand-ins' drive folders
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "SDIMAIN.h"
+#include "support/environment.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
 
@@ -67,10 +68,10 @@ std::string Header(const std::string& mail, const std::string& name) {
 
 class CrashReporter : public PrefixTest {
 protected:
-    void SetUp() override { setenv("COMPUTERNAME", "WORKSTATION7", 1); }
+    void SetUp() override { SetEnv("COMPUTERNAME", "WORKSTATION7"); }
     void TearDown() override {
-        unsetenv("COMPUTERNAME");
-        unsetenv("VORL_SMTP_PORT");
+        UnsetEnv("COMPUTERNAME");
+        UnsetEnv("VORL_SMTP_PORT");
     }
 
     void Workstation(const std::string& downloadDir, const std::string& extra = "") {
@@ -78,7 +79,7 @@ protected:
                        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
                        "\"DownLoadDir\"=" + downloadDir + "\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n" + extra);
     }
-    void MailTo(std::uint16_t port) { setenv("VORL_SMTP_PORT", std::to_string(port).c_str(), 1); }
+    void MailTo(std::uint16_t port) { SetEnv("VORL_SMTP_PORT", std::to_string(port).c_str()); }
 
     fs::path Report(const char* folder) const { return prefix_.path() / folder / ToUtf8(TCrashReportFile::FileName()); }
     fs::path FallbackReport() const {
@@ -127,13 +128,13 @@ TEST_F(CrashReporter, ASocketErrorInAnUpdateIsLoggedOnTwoLinesAndMailed) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         connection.CloseUnread();
     });
-    setenv("VORL_UPDATE_URL", ToUtf8(updateServer.Url("/dmdocuments/tkrplxupdate/")).c_str(), 1);
+    SetEnv("VORL_UPDATE_URL", ToUtf8(updateServer.Url("/dmdocuments/tkrplxupdate/")).c_str());
     WriteWholeFile(prefix_.Drive('c') / "Program Files (x86)/vorl/plx/plx.exe", "an old build");
     fs::create_directories(prefix_.Drive('d') / "dl");
     Workstation("\"D:\\\\dl\"");
     MailTo(mailServer.Port());
     const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
-    unsetenv("VORL_UPDATE_URL");
+    UnsetEnv("VORL_UPDATE_URL");
     EXPECT_EQ(run.Log(), (std::vector<std::string>{"Build 1.0.0.15 available", "Downloading plx.exe",
                                                    "Socket Error # 10054", "Connection reset by peer."}));
     EXPECT_EQ(run.output.find("modal"), std::string::npos) << run.output;
