@@ -18,8 +18,11 @@
 #include "network/line_server.h"
 #include "network/net_reply.h"
 #include "network/net_smtp.h"
+#ifndef _WIN32
 #include "peers/aiosmtpd.h"
 #include "peers/peer_process.h"
+#endif
+#include "peers/loopback_port.h"
 #include "peers/scripted_server.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -87,6 +90,7 @@ protected:
     }
 };
 
+#ifndef _WIN32  // aiosmtpd is a Linux program the test starts by fork
 TEST_F(CrashReporter, AFailedCommandIsLoggedAndMailedAndLeavesNoFile) {
     const AiosmtpdPeer server;
     fs::create_directories(prefix_.Drive('d') / "dl");
@@ -145,6 +149,7 @@ TEST_F(CrashReporter, ASocketErrorInAnUpdateIsLoggedOnTwoLinesAndMailed) {
               std::string::npos) << Attachment(mails[0].message);
     EXPECT_FALSE(fs::exists(Report("drive_d/dl")));
 }
+#endif
 
 TEST_F(CrashReporter, TwoFailuresWithTheMailServerDown) {
     fs::create_directories(prefix_.Drive('d') / "dl");
@@ -183,6 +188,7 @@ TEST_F(CrashReporter, AnUnwritableDownloadFolderFallsBackToTheReportersOwn) {
     EXPECT_NE(ReadWholeFile(FallbackReport()).find("'abc' is not a valid integer value"), std::string::npos);
 }
 
+#ifndef _WIN32  // aiosmtpd is a Linux program the test starts by fork
 TEST_F(CrashReporter, AReportThatNoFolderTakesIsStillSentAndOnTheClipboard) {
     const AiosmtpdPeer server;
     WriteWholeFile(prefix_.Drive('d') / "file", "x");
@@ -194,6 +200,7 @@ TEST_F(CrashReporter, AReportThatNoFolderTakesIsStillSentAndOnTheClipboard) {
     EXPECT_EQ(server.Mails(1).size(), 1u);
     EXPECT_NE(run.output.find("\nclipboard vorl Updater error report\\r\\n"), std::string::npos) << run.output;
 }
+#endif
 
 TEST_F(CrashReporter, TheTestSupportRefusesAPrefixThatMailsOffThisMachine) {
     WriteWholeFile(prefix_.path() / "hkcu.reg",
@@ -204,6 +211,7 @@ TEST_F(CrashReporter, TheTestSupportRefusesAPrefixThatMailsOffThisMachine) {
     EXPECT_EQ(run.output, "refused: the prefix mails crash reports to 192.168.1.10, which is not loopback\n");
 }
 
+#ifndef _WIN32  // aiosmtpd is a Linux program the test starts by fork
 TEST_F(CrashReporter, AFailedStartUpShowsTheClassicDialogAndSendsNothing) {
     const AiosmtpdPeer server;
     WriteWholeFile(prefix_.path() / "hkcu.reg",
@@ -218,6 +226,7 @@ TEST_F(CrashReporter, AFailedStartUpShowsTheClassicDialogAndSendsNothing) {
     EXPECT_NE(ReadWholeFile(FallbackReport()).find("Sent          : no: no sender is configured"), std::string::npos);
     EXPECT_TRUE(server.Mails(0).empty());
 }
+#endif
 
 TEST_F(CrashReporter, AnExceptionInTheHookGetsThePlainMessageBox) {
     Workstation("\"D:\\\\dl\"");
@@ -291,6 +300,7 @@ TEST_F(SmtpEdges, RefusedLoginGreetingAndSilence) {
     }
 }
 
+#ifndef _WIN32  // aiosmtpd is a Linux program the test starts by fork
 TEST_F(SmtpEdges, ALineStartingWithADotIsStuffedOnTheWireAndIntactAtTheServer) {
     const AiosmtpdPeer server;
     ASSERT_EQ(FailureOf(server.Port(), u".hidden line\r\nnext"), u"<sent>");
@@ -299,5 +309,6 @@ TEST_F(SmtpEdges, ALineStartingWithADotIsStuffedOnTheWireAndIntactAtTheServer) {
     EXPECT_NE(mails[0].message.find("\r\n.hidden line\r\nnext\r\n"), std::string::npos) << mails[0].message;
     EXPECT_EQ(DotStuff("a\r\n.b\r\n..c\r\n"), "a\r\n..b\r\n...c\r\n.\r\n");
 }
+#endif
 
 }  // namespace
