@@ -16,7 +16,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 # g++ 12 warns of overlapping copies inside std::string's own operator+ and assign once they are
 # inlined at -O2 and above (GCC bug 105651), in code that copies nothing of the kind.
-set(CMAKE_CXX_FLAGS_INIT -Wno-restrict)
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict -fno-omit-frame-pointer")
+# The call stack a crash report records is walked along the frame pointers (CaptureStackBackTrace
+# on 32-bit Windows), which -O2 leaves out otherwise.
 
 # Programs of this build run under wine, in a prefix of the build's own (tools/wine-run).
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run)

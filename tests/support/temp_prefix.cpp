@@ -1,5 +1,6 @@
 #include "support/temp_prefix.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -75,6 +76,16 @@ fs::path TempPrefix::Drive(char letter) const {
     fs::path drive = path_ / (std::string("drive_") + letter);
     fs::create_directories(drive);
     return drive;
+}
+
+std::u16string TempPrefix::WindowsPath(char letter, std::u16string_view rest) const {
+#ifdef _WIN32
+    std::u16string path = Drive(letter).u16string();
+    std::replace(path.begin(), path.end(), u'/', u'\\');
+    return path + u"\\" + std::u16string(rest);
+#else
+    return std::u16string{static_cast<char16_t>(letter & ~0x20), u':', u'\\'} + std::u16string(rest);
+#endif
 }
 
 std::string ReadWholeFile(const fs::path& path) {
