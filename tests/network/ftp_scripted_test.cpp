@@ -11,6 +11,7 @@
 #include "network/http_test_support.h"
 #include "network/net_ftp.h"
 #include "support/temp_prefix.h"
+#include "support/under_wine.h"
 
 namespace {
 
@@ -402,8 +403,9 @@ TEST_F(FtpScripted, LocalFileProblemsComeFirst) {
         ftp.Put(prefix_.WindowsPath('c', u"publish\\"));
         FAIL();
     } catch (const std::exception& e) {
+        const std::string denied = UnderWine() ? "Access denied." : "Access is denied.";  // wine's own words
         EXPECT_EQ(ClassName(e) + ": " + e.what(),
-                  "EFOpenError: Cannot open file \"" + ToUtf8(prefix_.WindowsPath('c', u"publish\\")) + "\". Access is denied.");
+                  "EFOpenError: Cannot open file \"" + ToUtf8(prefix_.WindowsPath('c', u"publish\\")) + "\". " + denied);
     }
     ftp.Disconnect();
     server.WaitUntilIdle();
