@@ -8,7 +8,10 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <map>
 #include <mutex>
+
+#include "platform/win32/coff_symbols.h"
 
 namespace platform {
 
@@ -32,12 +35,6 @@ std::string Demangle(const char* name) {
     return name;
 }
 
-std::string BaseName(const char* path) {
-    const std::string full(path);
-    const size_t slash = full.find_last_of("\\/");
-    return slash == std::string::npos ? full : full.substr(slash + 1);
-}
-
 // The symbol handler is not safe for two threads at once, and is set up once per process.
 std::mutex& SymbolMutex() {
     static std::mutex mutex;
@@ -52,24 +49,55 @@ bool SymbolsReady() {
     return ready;
 }
 
-std::string ModuleOf(std::uintptr_t address, std::uintptr_t& base) {
+std::string Utf8(const std::wstring& text) {
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
+    return out;
+}
+
+struct Module {
+    std::uintptr_t base = 0;
+    std::wstring path;
+};
+
+Module ModuleOf(std::uintptr_t address) {
     HMODULE module = nullptr;
-    if (!::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                              reinterpret_cast<LPCSTR>(address), &module))
+    if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              reinterpret_cast<LPCWSTR>(address), &module))
         return {};
-    base = reinterpret_cast<std::uintptr_t>(module);
-    char path[MAX_PATH] = {};
-    const DWORD length = ::GetModuleFileNameA(module, path, MAX_PATH);
-    return length ? BaseName(path) : std::string();
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameW(module, path, MAX_PATH);
+    return {reinterpret_cast<std::uintptr_t>(module), std::wstring(path, length)};
+}
+
+// A 32-bit symbol table puts an underscore before every name, C++'s "_Z..." included.
+std::string CoffReadableName(const std::string& name) {
+    return Demangle(name.size() > 1 && name[0] == '_' ? name.c_str() + 1 : name.c_str());
+}
+
+// Read once per module; the symbol mutex is held.
+const win32::CoffFunctions& FunctionsOf(const Module& module) {
+    static std::map<std::uintptr_t, std::unique_ptr<win32::CoffFunctions>> modules;
+    auto& entry = modules[module.base];
+    if (!entry) entry = std::make_unique<win32::CoffFunctions>(module.path, module.base);
+    return *entry;
 }
 
 }  // namespace
 
-StackTrace CaptureStackTrace(int skip) {
+// Systems differ in whether the walk's first frame is the capturing function or its caller, so
+// the walk starts at the caller's return address, wherever it shows up.
+[[gnu::noinline]] StackTrace CaptureStackTrace(int skip) {
     std::array<void*, kMaxFrames> buffer{};
-    const USHORT count = ::RtlCaptureStackBackTrace(static_cast<DWORD>(1 + skip), kMaxFrames, buffer.data(), nullptr);
+    const USHORT count = ::RtlCaptureStackBackTrace(0, kMaxFrames, buffer.data(), nullptr);
+    void* const caller = __builtin_return_address(0);
+    USHORT first = 1;
+    for (USHORT i = 0; i < count && i < 4; ++i)
+        if (buffer[i] == caller) first = i;
     StackTrace trace;
-    for (USHORT i = 0; i < count; ++i) trace.frames.push_back(reinterpret_cast<std::uintptr_t>(buffer[i]));
+    for (USHORT i = static_cast<USHORT>(first + skip); i < count; ++i)
+        trace.frames.push_back(reinterpret_cast<std::uintptr_t>(buffer[i]));
     return trace;
 }
 
@@ -82,9 +110,10 @@ std::vector<StackFrame> SymbolizeStackTrace(const StackTrace& trace) {
     for (const std::uintptr_t address : trace.frames) {
         StackFrame frame;
         frame.address = address;
-        std::uintptr_t base = 0;
-        frame.module = ModuleOf(address - 1, base);
-        frame.offset = base ? address - base : 0;
+        const Module module = ModuleOf(address - 1);
+        const std::wstring file = module.path.substr(module.path.find_last_of(L"\\/") + 1);
+        frame.module = Utf8(file);
+        frame.offset = module.base ? address - module.base : 0;
         alignas(SYMBOL_INFO) char storage[sizeof(SYMBOL_INFO) + MAX_SYM_NAME] = {};
         auto* symbol = reinterpret_cast<SYMBOL_INFO*>(storage);
         symbol->SizeOfStruct = sizeof(SYMBOL_INFO);
@@ -99,6 +128,11 @@ std::vector<StackFrame> SymbolizeStackTrace(const StackTrace& trace) {
             DWORD column = 0;
             if (::SymGetLineFromAddr64(::GetCurrentProcess(), address - 1, &column, &line) && line.FileName)
                 frame.sourceLine = std::string(line.FileName) + ":" + std::to_string(line.LineNumber);
+        } else if (const auto* function = module.base ? FunctionsOf(module).Find(address - 1) : nullptr) {
+            // Without debug information the symbol handler knows only what a module exports; the
+            // program file's own symbol table names the rest, as long as it is not stripped.
+            frame.function = CoffReadableName(function->name);
+            frame.offset = address - function->start;
         }
         frames.push_back(std::move(frame));
     }
