@@ -218,6 +218,13 @@ void FormPeer::AfterMessage(const MSG& message) {
     if (message.message == WM_MOUSEMOVE) FollowMouse(message.hwnd);
 }
 
+namespace {
+
+// A colour with the top bit set is one of the system's; the rest are 0x00BBGGRR, as Windows takes them.
+COLORREF SystemColor(TColor color) { return color & 0x80000000u ? ::GetSysColor(static_cast<int>(color & 0xFF)) : color; }
+
+}  // namespace
+
 void FormPeer::FollowFocus() {
     auto* target = dynamic_cast<TWinControl*>(ControlAt(::GetFocus(), window_));
     if (!target || target == form_.ActiveControl()) return;
@@ -231,6 +238,9 @@ void FormPeer::FollowMouse(HWND under) {
     TControl* control = ControlAt(under, window_);
     const UString hint = control ? control->Hint() : UString();
     if (hint != Application().Hint()) Dispatch([&] { Application().SetHint(hint); });
+    // The control under the mouse hears of the move; over the background, the window itself.
+    TControl& moved = control ? *control : static_cast<TControl&>(form_);
+    moved.MouseMove();
 }
 
 LRESULT FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -254,9 +264,19 @@ LRESULT FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_SETCURSOR:
-            if (Application().Cursor() == TCursor::HourGlass) {
-                ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
+            // The program's cursor wins over every window's own, as long as it is not the default.
+            if (Application().Cursor() != TCursor::Default && LOWORD(lParam) == HTCLIENT) {
+                const bool busy = Application().Cursor() == TCursor::HourGlass;
+                ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(busy ? IDC_WAIT : IDC_HAND)));
                 return TRUE;
+            }
+            break;
+        case WM_CTLCOLORSTATIC:
+            if (TControl* control = ControlAt(reinterpret_cast<HWND>(lParam), window_)) {
+                HDC dc = reinterpret_cast<HDC>(wParam);
+                ::SetTextColor(dc, SystemColor(control->Font().Color));
+                ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+                return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
             }
             break;
         case WM_GETMINMAXINFO: FixedSize(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;

@@ -20,7 +20,8 @@ std::wstring WithCrLf(UStringView text) {
     return out;
 }
 
-DWORD LabelStyle(const TLabel& label) { return label.WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP; }
+// SS_NOTIFY: the text takes the mouse itself, for its clicks, its moves and its own hint.
+DWORD LabelStyle(const TLabel& label) { return (label.WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP) | SS_NOTIFY; }
 
 }  // namespace
 
@@ -140,6 +141,10 @@ TRect ComboPeer::Placement() const {
 }
 
 LabelPeer::LabelPeer(TLabel& label, Backend& backend) : Win32Peer(label, backend, {WC_STATICW, LabelStyle(label)}) {}
+
+void LabelPeer::Command(WORD code) {
+    if (code == STN_CLICKED) Control().Click();
+}
 
 // Word wrapping may be switched after the label was made: the style follows before the text shows.
 void LabelPeer::ShowText() {

@@ -55,6 +55,7 @@ private:
 class LabelPeer : public Win32Peer {
 public:
     LabelPeer(TLabel& label, Backend& backend);
+    void Command(WORD code) override;
 
 protected:
     void ShowText() override;

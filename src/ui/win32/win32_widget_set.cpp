@@ -2,6 +2,7 @@
 #include "ui/native_widget_set.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -101,12 +102,34 @@ public:
         if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
     }
 
+    // The progress window takes the input alone while the work goes on elsewhere: its messages
+    // are handled, so it paints and moves, and finished() is asked at least every 20 ms.
+    void RunWhileWaiting(TForm& form, const std::function<bool()>& finished) override {
+        form.Show();
+        HWND window = Peer(form).Window();
+        const DisabledWindows others(window);
+        ::EnableWindow(window, TRUE);
+        while (!finished()) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            MSG message;
+            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.message == WM_QUIT) {
+                    ::PostQuitMessage(static_cast<int>(message.wParam));  // for the main loop, once the work is done
+                    break;
+                }
+                ::TranslateMessage(&message);
+                ::DispatchMessageW(&message);
+            }
+        }
+    }
+
     void RepaintForm(TForm& form) override {
         if (form.Peer()) form.Peer()->Repaint();
     }
 
     void SetCursor(TCursor cursor) override {
-        ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(cursor == TCursor::HourGlass ? IDC_WAIT : IDC_ARROW)));
+        const auto shape = cursor == TCursor::HourGlass ? IDC_WAIT : cursor == TCursor::HandPoint ? IDC_HAND : IDC_ARROW;
+        ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(shape)));
     }
 
     std::uintptr_t WindowHandle(const TForm& form) override {

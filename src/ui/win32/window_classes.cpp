@@ -73,6 +73,10 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 LRESULT CALLBACK PictureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONUP) {
+        if (auto* image = ControlOfWindow<TImage>(window)) image->Click();
+        return 0;
+    }
     if (message != WM_PAINT) return ::DefWindowProcW(window, message, wParam, lParam);
     PAINTSTRUCT paint;
     HDC dc = ::BeginPaint(window, &paint);
