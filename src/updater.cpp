@@ -12,9 +12,9 @@
 #include "platform/process.h"
 #include "platform/temp_files.h"
 #include "ui/application.h"
-#include "ui/fltk/fltk_widget_set.h"
 #include "ui/headless/headless_widget_set.h"
 #include "ui/headless/script_driver.h"
+#include "ui/native_widget_set.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ int RunScript(const char* path) {
 int RunWindow() {
     std::unique_ptr<ui::WidgetSet> widgets;
     try {
-        widgets = ui::CreateFltkWidgetSet();
+        widgets = ui::CreateNativeWidgetSet();
     } catch (const Exception& e) {
         std::fprintf(stderr,
                      "updater: %s.\n"

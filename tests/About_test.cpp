@@ -8,6 +8,7 @@
 #include "ProgramSetup.h"
 #include "SDIMAIN.h"
 #include "base/exception.h"
+#include "support/environment.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
 #include "ui/headless/headless_widget_set.h"
@@ -23,8 +24,8 @@ const std::string kSettingsKey = "[HKEY_CURRENT_USER\\Software\\Microsoft\\Inter
 
 class AboutBoxTest : public PrefixTest {
 protected:
-    void SetUp() override { setenv("COMPUTERNAME", "WORKSTATION7", 1); }
-    void TearDown() override { unsetenv("COMPUTERNAME"); }
+    void SetUp() override { SetEnv("COMPUTERNAME", "WORKSTATION7"); }
+    void TearDown() override { UnsetEnv("COMPUTERNAME"); }
 
     // The registry with the browser settings given as value lines of their key.
     void BrowserSettings(const std::string& values) {

@@ -12,6 +12,7 @@
 #include "peers/peer_process.h"
 #include "peers/scripted_server.h"
 #include "platform/module.h"
+#include "support/environment.h"
 #include "support/fake_wine.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
@@ -28,14 +29,14 @@ const std::string kInstallerBytes = std::string("MZ\x90\0installer\r\n\x1a\xff",
 class Maintenance : public PrefixTest {
 protected:
     void SetUp() override {
-        setenv("COMPUTERNAME", "HERON", 1);  // the workstation without a proxy
-        setenv("VORL_UPDATE_URL", server_.Url(kFolder).c_str(), 1);
+        SetEnv("COMPUTERNAME", "HERON");  // the workstation without a proxy
+        SetEnv("VORL_UPDATE_URL", server_.Url(kFolder).c_str());
         UseDownloadFolder("D:\\\\dl");
         fs::create_directories(Downloads());
     }
     void TearDown() override {
-        unsetenv("COMPUTERNAME");
-        unsetenv("VORL_UPDATE_URL");
+        UnsetEnv("COMPUTERNAME");
+        UnsetEnv("VORL_UPDATE_URL");
     }
 
     void UseDownloadFolder(const std::string& regText) {
@@ -117,7 +118,7 @@ TEST_F(Maintenance, AFailedInstallerDownloadLeavesEarlierFilesUntouched) {
     for (const Case& c : cases) {
         WriteWholeFile(Downloads() / "InstPLXRIcon.exe", "earlier installer");
         WriteWholeFile(Downloads() / "installRIcon.bat", "earlier script\r\n");
-        setenv("VORL_UPDATE_URL", c.url.c_str(), 1);
+        SetEnv("VORL_UPDATE_URL", c.url.c_str());
         const ScriptRun run = RunUpdaterScript("invoke InstallPLXRemoteIcon1\ndump\n");
         const Lines log = run.Log();
         ASSERT_GE(log.size(), 2u) << c.failure;

@@ -46,6 +46,8 @@ TEST(ReadVersionInfo, TheResultIsTheThirdKeysValue) {
               u"1.0.0.14");
 }
 
+#ifndef _WIN32
+// The stand-ins' drive folders; on Windows the paths are the system's own.
 class ReadVersionInfoPaths : public PrefixTest {};
 
 TEST_F(ReadVersionInfoPaths, FoldersMissingFilesAndWindowsPaths) {
@@ -114,5 +116,6 @@ TEST_F(ReadVersionInfoPaths, AFifoIsNoFileAndNeverWaitedFor) {
     }
     EXPECT_EQ(read.get(), u"");
 }
+#endif  // the stand-ins' drive folders
 
 }  // namespace

@@ -10,8 +10,9 @@
 // from long after the stack has unwound.
 class Exception : public std::exception {
 public:
-    explicit Exception(UString message)
-        : message_(std::move(message)), utf8_(ToUtf8(message_)), stack_(platform::CaptureStackTrace(1)) {}
+    // Out of line, so that it is always one frame of its own between the raising function and the
+    // capture, however much an optimising build inlines.
+    explicit Exception(UString message);
     const UString& Message() const noexcept { return message_; }
     const char* what() const noexcept override { return utf8_.c_str(); }
     const platform::StackTrace& RaisedAt() const noexcept { return stack_; }

@@ -1,8 +1,14 @@
 #include "base/utc_time.h"
 
+#include <chrono>
+
+std::int64_t UnixTimeNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 // Days since 1970-01-01 to a civil date, after the well-known era-based conversion: 400-year
 // eras of 146097 days, years counted from March so the leap day comes last.
-TUtcTime ToUtcTime(std::time_t moment) {
+TUtcTime ToUtcTime(std::int64_t moment) {
     const long long seconds = static_cast<long long>(moment);
     long long days = seconds / 86400;
     long long rest = seconds % 86400;

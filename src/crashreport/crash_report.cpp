@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include "base/utc_time.h"
@@ -22,7 +21,7 @@ UString Field(UStringView name, UStringView value) {
 UString Rule(size_t length, char16_t c) { return UString(length, c); }
 
 UString NowUtc() {
-    const TUtcTime utc = ToUtcTime(std::time(nullptr));
+    const TUtcTime utc = ToUtcTime(UnixTimeNow());
     char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d UTC", utc.Year, utc.Month, utc.Day, utc.Hour,
                   utc.Minute, utc.Second);

@@ -64,7 +64,7 @@ std::string Boundary() {
     return text;
 }
 
-std::string NewMessageID(std::time_t date) {
+std::string NewMessageID(std::int64_t date) {
     static std::atomic<unsigned> counter{0};
     std::random_device random;
     char text[80];
@@ -75,7 +75,7 @@ std::string NewMessageID(std::time_t date) {
 
 }  // namespace
 
-std::string MailDate(std::time_t time) {
+std::string MailDate(std::int64_t time) {
     const TUtcTime utc = ToUtcTime(time);
     static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -87,7 +87,7 @@ std::string MailDate(std::time_t time) {
 }
 
 std::string TMailMessage::Compose() const {
-    const std::time_t when = Date != 0 ? Date : std::time(nullptr);
+    const std::int64_t when = Date != 0 ? Date : UnixTimeNow();
     std::string to;
     for (const UString& recipient : Recipients) to += (to.empty() ? "" : ", ") + ToUtf8(recipient);
     const std::string boundary = Boundary();

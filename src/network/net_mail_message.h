@@ -1,7 +1,7 @@
 #pragma once
 // A mail as it goes into SMTP's DATA: headers and a MIME body of one text part and any number of
 // attachments (RFC 5322, 2045 to 2047).
-#include <ctime>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,7 @@ struct TMailMessage {
     UString Subject;
     UString Body;  // lines separated by CR LF, LF or CR
     std::vector<TMailAttachment> Attachments;
-    std::time_t Date = 0;
+    std::int64_t Date = 0;  // seconds since 1970 UTC; now when 0
     // "<unique@host>"; made from the date and a counter when empty.
     std::string MessageID;
 
@@ -27,4 +27,4 @@ struct TMailMessage {
 };
 
 // "Sat, 12 Dec 2026 20:41:07 +0000"
-std::string MailDate(std::time_t time);
+std::string MailDate(std::int64_t time);

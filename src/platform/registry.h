@@ -25,10 +25,14 @@ inline constexpr std::uint32_t REG_DWORD = 4;
 inline constexpr std::uint32_t REG_MULTI_SZ = 7;
 inline constexpr std::uint32_t REG_QWORD = 11;
 
-// An open key: its path from the root of the hive, names separated by "\".
+// An open key: its path from the root of the hive, names separated by "\". A platform whose keys
+// are handles of the system's derives from it and closes the handle in its destructor.
 class Key {
 public:
     explicit Key(UString path) : path_(std::move(path)) {}
+    virtual ~Key() = default;
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
     const UString& Path() const { return path_; }
 
 private:

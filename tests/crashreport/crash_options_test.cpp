@@ -97,7 +97,7 @@ TEST_F(MainWindowCrashReport, StartUpHandsOverTheSettingsAndSaveMovesTheFolder) 
 namespace {
 
 TEST(MailDate, UtcCalendarOnEveryKindOfDay) {
-    struct Case { std::time_t moment; const char* date; };
+    struct Case { std::int64_t moment; const char* date; };
     for (const Case c : {Case{0, "Thu, 01 Jan 1970 00:00:00 +0000"}, Case{951782400, "Tue, 29 Feb 2000 00:00:00 +0000"},
                          Case{1797100625, "Sat, 12 Dec 2026 18:37:05 +0000"}, Case{4107542399, "Sun, 28 Feb 2100 23:59:59 +0000"},
                          Case{4133980799, "Fri, 31 Dec 2100 23:59:59 +0000"},

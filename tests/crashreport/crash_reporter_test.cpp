@@ -18,12 +18,16 @@
 #include "network/line_server.h"
 #include "network/net_reply.h"
 #include "network/net_smtp.h"
+#ifndef _WIN32
 #include "peers/aiosmtpd.h"
 #include "peers/peer_process.h"
+#endif
+#include "peers/loopback_port.h"
 #include "peers/scripted_server.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "SDIMAIN.h"
+#include "support/environment.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
 
@@ -67,10 +71,10 @@ std::string Header(const std::string& mail, const std::string& name) {
 
 class CrashReporter : public PrefixTest {
 protected:
-    void SetUp() override { setenv("COMPUTERNAME", "WORKSTATION7", 1); }
+    void SetUp() override { SetEnv("COMPUTERNAME", "WORKSTATION7"); }
     void TearDown() override {
-        unsetenv("COMPUTERNAME");
-        unsetenv("VORL_SMTP_PORT");
+        UnsetEnv("COMPUTERNAME");
+        UnsetEnv("VORL_SMTP_PORT");
     }
 
     void Workstation(const std::string& downloadDir, const std::string& extra = "") {
@@ -78,7 +82,7 @@ protected:
                        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
                        "\"DownLoadDir\"=" + downloadDir + "\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n" + extra);
     }
-    void MailTo(std::uint16_t port) { setenv("VORL_SMTP_PORT", std::to_string(port).c_str(), 1); }
+    void MailTo(std::uint16_t port) { SetEnv("VORL_SMTP_PORT", std::to_string(port).c_str()); }
 
     fs::path Report(const char* folder) const { return prefix_.path() / folder / ToUtf8(TCrashReportFile::FileName()); }
     fs::path FallbackReport() const {
@@ -86,6 +90,7 @@ protected:
     }
 };
 
+#ifndef _WIN32  // aiosmtpd is a Linux program the test starts by fork
 TEST_F(CrashReporter, AFailedCommandIsLoggedAndMailedAndLeavesNoFile) {
     const AiosmtpdPeer server;
     fs::create_directories(prefix_.Drive('d') / "dl");
@@ -127,13 +132,13 @@ TEST_F(CrashReporter, ASocketErrorInAnUpdateIsLoggedOnTwoLinesAndMailed) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         connection.CloseUnread();
     });
-    setenv("VORL_UPDATE_URL", ToUtf8(updateServer.Url("/dmdocuments/tkrplxupdate/")).c_str(), 1);
+    SetEnv("VORL_UPDATE_URL", ToUtf8(updateServer.Url("/dmdocuments/tkrplxupdate/")).c_str());
     WriteWholeFile(prefix_.Drive('c') / "Program Files (x86)/vorl/plx/plx.exe", "an old build");
     fs::create_directories(prefix_.Drive('d') / "dl");
     Workstation("\"D:\\\\dl\"");
     MailTo(mailServer.Port());
     const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
-    unsetenv("VORL_UPDATE_URL");
+    UnsetEnv("VORL_UPDATE_URL");
     EXPECT_EQ(run.Log(), (std::vector<std::string>{"Build 1.0.0.15 available", "Downloading plx.exe",
                                                    "Socket Error # 10054", "Connection reset by peer."}));
     EXPECT_EQ(run.output.find("modal"), std::string::npos) << run.output;
@@ -144,6 +149,7 @@ TEST_F(CrashReporter, ASocketErrorInAnUpdateIsLoggedOnTwoLinesAndMailed) {
               std::string::npos) << Attachment(mails[0].message);
     EXPECT_FALSE(fs::exists(Report("drive_d/dl")));
 }
+#endif
 
 TEST_F(CrashReporter, TwoFailuresWithTheMailServerDown) {
     fs::create_directories(prefix_.Drive('d') / "dl");
@@ -182,6 +188,7 @@ TEST_F(CrashReporter, AnUnwritableDownloadFolderFallsBackToTheReportersOwn) {
     EXPECT_NE(ReadWholeFile(FallbackReport()).find("'abc' is not a valid integer value"), std::string::npos);
 }
 
+#ifndef _WIN32  // aiosmtpd is a Linux program the test starts by fork
 TEST_F(CrashReporter, AReportThatNoFolderTakesIsStillSentAndOnTheClipboard) {
     const AiosmtpdPeer server;
     WriteWholeFile(prefix_.Drive('d') / "file", "x");
@@ -193,6 +200,7 @@ TEST_F(CrashReporter, AReportThatNoFolderTakesIsStillSentAndOnTheClipboard) {
     EXPECT_EQ(server.Mails(1).size(), 1u);
     EXPECT_NE(run.output.find("\nclipboard vorl Updater error report\\r\\n"), std::string::npos) << run.output;
 }
+#endif
 
 TEST_F(CrashReporter, TheTestSupportRefusesAPrefixThatMailsOffThisMachine) {
     WriteWholeFile(prefix_.path() / "hkcu.reg",
@@ -203,6 +211,7 @@ TEST_F(CrashReporter, TheTestSupportRefusesAPrefixThatMailsOffThisMachine) {
     EXPECT_EQ(run.output, "refused: the prefix mails crash reports to 192.168.1.10, which is not loopback\n");
 }
 
+#ifndef _WIN32  // aiosmtpd is a Linux program the test starts by fork
 TEST_F(CrashReporter, AFailedStartUpShowsTheClassicDialogAndSendsNothing) {
     const AiosmtpdPeer server;
     WriteWholeFile(prefix_.path() / "hkcu.reg",
@@ -217,6 +226,7 @@ TEST_F(CrashReporter, AFailedStartUpShowsTheClassicDialogAndSendsNothing) {
     EXPECT_NE(ReadWholeFile(FallbackReport()).find("Sent          : no: no sender is configured"), std::string::npos);
     EXPECT_TRUE(server.Mails(0).empty());
 }
+#endif
 
 TEST_F(CrashReporter, AnExceptionInTheHookGetsThePlainMessageBox) {
     Workstation("\"D:\\\\dl\"");
@@ -290,6 +300,7 @@ TEST_F(SmtpEdges, RefusedLoginGreetingAndSilence) {
     }
 }
 
+#ifndef _WIN32  // aiosmtpd is a Linux program the test starts by fork
 TEST_F(SmtpEdges, ALineStartingWithADotIsStuffedOnTheWireAndIntactAtTheServer) {
     const AiosmtpdPeer server;
     ASSERT_EQ(FailureOf(server.Port(), u".hidden line\r\nnext"), u"<sent>");
@@ -298,5 +309,6 @@ TEST_F(SmtpEdges, ALineStartingWithADotIsStuffedOnTheWireAndIntactAtTheServer) {
     EXPECT_NE(mails[0].message.find("\r\n.hidden line\r\nnext\r\n"), std::string::npos) << mails[0].message;
     EXPECT_EQ(DotStuff("a\r\n.b\r\n..c\r\n"), "a\r\n..b\r\n...c\r\n.\r\n");
 }
+#endif
 
 }  // namespace

@@ -11,14 +11,16 @@
 #include "network/http_test_support.h"
 #include "network/net_ftp.h"
 #include "support/temp_prefix.h"
+#include "support/under_wine.h"
 
 namespace {
 
-const std::u16string kSource = u"C:\\publish\\vUpdateVersion.txt";
-
 class FtpScripted : public PrefixTest {
 protected:
-    void SetUp() override { WriteSource("1.0.0.14\r\n"); }
+    void SetUp() override {
+        WriteSource("1.0.0.14\r\n");
+        source_ = prefix_.WindowsPath('c', u"publish\\vUpdateVersion.txt");
+    }
 
     void WriteSource(const std::string& bytes) {
         std::filesystem::create_directories(prefix_.Drive('c') / "publish");
@@ -34,6 +36,8 @@ protected:
         ftp.ListenTimeout = 1000;
     }
 
+    std::u16string source_;
+
     // Connect, CWD, Put, Disconnect, as the publishing command does; the failure, if any.
     std::string Publish(const FtpScript& script, std::vector<std::string>* lines = nullptr) {
         LineServer server(script.Script());
@@ -43,7 +47,7 @@ protected:
         try {
             ftp.Connect();
             ftp.ChangeDir(u"public_html/dmdocuments/tkrplxupdate");
-            ftp.Put(kSource, u"", false, -1);
+            ftp.Put(source_, u"", false, -1);
             ftp.Disconnect();
         } catch (const std::exception& e) {
             error = ClassName(e) + ": " + e.what();
@@ -311,7 +315,7 @@ TEST_F(FtpScripted, AServerThatStopsReadingTimesTheWriteOut) {
     ftp.TransferTimeout = 300;
     ftp.Connect();
     try {
-        ftp.Put(kSource);
+        ftp.Put(source_);
         FAIL() << "the upload finished into a server that reads nothing";
     } catch (const ENetSocketError& e) {
         EXPECT_EQ(e.Message(), u"Socket Error # 10060\r\nConnection timed out.");
@@ -335,7 +339,7 @@ TEST_F(FtpScripted, UploadIsOneWriteSpanOfTheFileSize) {
     ftp.OnWork = [&](TNetComponent&, TWorkMode, std::int64_t n) { events.push_back("work " + std::to_string(n)); };
     ftp.OnWorkEnd = [&](TNetComponent&, TWorkMode) { events.push_back("end"); };
     ftp.Connect();
-    ftp.Put(kSource);
+    ftp.Put(source_);
     ftp.Disconnect();
     EXPECT_EQ(events, (std::vector<std::string>{"begin 100000", "work 32768", "work 65536", "work 98304",
                                                 "work 100000", "end"}));
@@ -348,7 +352,7 @@ TEST_F(FtpScripted, DestinationAppendAndResume) {
     TNetFTP ftp;
     Configure(ftp, server);
     ftp.Connect();
-    ftp.Put(kSource, u"other.txt", true, 4);
+    ftp.Put(source_, u"other.txt", true, 4);
     ftp.Disconnect();
     server.WaitUntilIdle();
     const auto lines = server.Lines();
@@ -391,17 +395,19 @@ TEST_F(FtpScripted, LocalFileProblemsComeFirst) {
     Configure(ftp, server);
     ftp.Connect();
     try {
-        ftp.Put(u"C:\\publish\\missing.txt");
+        ftp.Put(prefix_.WindowsPath('c', u"publish\\missing.txt"));
         FAIL();
     } catch (const EFOpenError& e) {
-        EXPECT_TRUE(ToUtf8(e.Message()).starts_with("Cannot open file \"C:\\publish\\missing.txt\". ")) << e.what();
+        EXPECT_TRUE(ToUtf8(e.Message()).starts_with("Cannot open file \"" + ToUtf8(prefix_.WindowsPath('c', u"publish\\missing.txt")) + "\". ")) << e.what();
     }
     try {
-        ftp.Put(kSource, u"", false, -1);
-        ftp.Put(u"C:\\publish\\");
+        ftp.Put(source_, u"", false, -1);
+        ftp.Put(prefix_.WindowsPath('c', u"publish\\"));
         FAIL();
     } catch (const std::exception& e) {
-        EXPECT_EQ(ClassName(e) + ": " + e.what(), "EFOpenError: Cannot open file \"C:\\publish\\\". Access is denied.");
+        const std::string denied = UnderWine() ? "Access denied." : "Access is denied.";  // wine's own words
+        EXPECT_EQ(ClassName(e) + ": " + e.what(),
+                  "EFOpenError: Cannot open file \"" + ToUtf8(prefix_.WindowsPath('c', u"publish\\")) + "\". " + denied);
     }
     ftp.Disconnect();
     server.WaitUntilIdle();

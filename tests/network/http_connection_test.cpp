@@ -13,6 +13,7 @@
 #include "peers/peer_process.h"
 #include "peers/scripted_server.h"
 #include "platform/sockets.h"
+#include "support/under_wine.h"
 
 namespace {
 
@@ -218,6 +219,8 @@ TEST(HttpFailure, SocketErrorsReadAsTheirNumbers) {
 }
 
 TEST(HttpFailure, ResetByTheServer) {
+    // Windows answers an abortive close (SO_LINGER zero) with a reset; wine closes in order.
+    if (UnderWine()) GTEST_SKIP() << "wine cannot reset a connection from the Windows side";
     ScriptedServer server([](ScriptedConnection& c) { c.CloseUnread(); });
     TNetHTTP http;
     TMemoryStream stream;

@@ -1,15 +1,20 @@
+#include <gtest/gtest.h>
+
+#include "network/net_exceptions.h"
+#include "platform/socket_errors.h"
+
+#ifndef _WIN32
 #include <netdb.h>
 
 #include <cerrno>
 
-#include <gtest/gtest.h>
-
-#include "network/net_exceptions.h"
 #include "platform/posix/socket_error_map.h"
-#include "platform/socket_errors.h"
+#endif
 
 namespace {
 
+#ifndef _WIN32
+// Windows gives these numbers itself.
 TEST(SocketErrors, ThisMachinesFailuresGetTheWindowsNumbers) {
     struct Case {
         int error;
@@ -25,6 +30,7 @@ TEST(SocketErrors, ThisMachinesFailuresGetTheWindowsNumbers) {
     EXPECT_EQ(platform::WsaErrorFromGai(EAI_AGAIN, 0), 11002);
     EXPECT_EQ(platform::WsaErrorFromGai(EAI_SYSTEM, ECONNREFUSED), 10061);
 }
+#endif
 
 TEST(SocketErrors, MessageIsNumberLineBreakAndText) {
     struct Case {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "peers/loopback_port.h"
+
 // A folder of its own under the system's temporary folder, removed with everything in it.
 class PeerFolder {
 public:
@@ -40,8 +42,6 @@ private:
     pid_t pid_ = -1;
 };
 
-// A port that was free a moment ago; a peer that fails to bind it is started again on another.
-std::uint16_t FreeLoopbackPort();
 
 // The full path of a program that must be installed for the tests, or a failure that says which
 // package brings it.

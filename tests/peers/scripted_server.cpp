@@ -1,3 +1,9 @@
+#ifdef _WIN32
+#include "platform/win32/windows_api.h"  // before anything else brings windows.h without Winsock 2
+#else
+#include <sys/socket.h>
+#endif
+
 #include "peers/scripted_server.h"
 
 #include <stdexcept>
@@ -11,6 +17,17 @@ constexpr size_t kMaxRequest = 1 << 20;
 
 void Check(int error, const char* what) {
     if (error != 0) throw std::runtime_error(std::string("scripted server: ") + what + " failed: " + std::to_string(error));
+}
+
+// The next close is abortive: the client is sent a reset. Closing with the request unread does the
+// same on Linux, but not on every system (wine closes such a socket in order).
+void ResetOnClose(platform::SocketHandle s) {
+    const linger hard{1, 0};
+#ifdef _WIN32
+    ::setsockopt(static_cast<SOCKET>(s), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&hard), sizeof hard);
+#else
+    ::setsockopt(static_cast<int>(s), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+#endif
 }
 
 }  // namespace
@@ -67,6 +84,7 @@ void ScriptedConnection::Close() {
 
 void ScriptedConnection::CloseUnread() {
     WaitReadable();
+    ResetOnClose(socket_.get());
     socket_.Reset();
 }
 

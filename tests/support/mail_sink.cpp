@@ -6,6 +6,7 @@
 #include "network/line_server.h"
 #include "base/exception.h"
 #include "platform/reg_ini_file.h"
+#include "support/environment.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void LayOutLoopbackMail() {
     } catch (const Exception&) {
     }
     const char* port = std::getenv("VORL_SMTP_PORT");
-    if (!port || !*port) setenv("VORL_SMTP_PORT", std::to_string(AcceptingMailSinkPort()).c_str(), 1);
+    if (!port || !*port) SetEnv("VORL_SMTP_PORT", std::to_string(AcceptingMailSinkPort()));
 }
 
 std::string SmtpHostOffThisMachine() {

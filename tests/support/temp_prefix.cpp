@@ -1,25 +1,72 @@
 #include "support/temp_prefix.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
+namespace {
+
+void SetVariable(const char* name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    setenv(name, value.c_str(), 1);
+#endif
+}
+
+void UnsetVariable(const char* name) {
+#ifdef _WIN32
+    _putenv_s(name, "");
+#else
+    unsetenv(name);
+#endif
+}
+
+// A new folder of a name no other test run picks.
+fs::path MakeUniqueFolder() {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::ostringstream name;
+        name << "vorl-test-" << std::hex << random();
+        const fs::path folder = fs::temp_directory_path() / name.str();
+        if (fs::create_directory(folder)) return folder;
+    }
+    throw std::runtime_error("cannot make a temporary folder");
+}
+
+// On Windows the program's settings live in the real registry of the current user: each test
+// starts without them and leaves none behind, as a fresh prefix does here.
+void ForgetProgramSettings() {
+#ifdef _WIN32
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\TallmerePLX");
+#endif
+}
+
+}  // namespace
+
 TempPrefix::TempPrefix() {
-    std::string pattern = (fs::temp_directory_path() / "vorl-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    path_ = MakeUniqueFolder();
     const char* old = std::getenv("VORL_PREFIX");
     hadPrefix_ = old != nullptr;
     if (old) oldPrefix_ = old;
-    setenv("VORL_PREFIX", path_.c_str(), 1);
+    SetVariable("VORL_PREFIX", path_.string());
+    ForgetProgramSettings();
 }
 
 TempPrefix::~TempPrefix() {
-    if (hadPrefix_) setenv("VORL_PREFIX", oldPrefix_.c_str(), 1);
-    else unsetenv("VORL_PREFIX");
+    ForgetProgramSettings();
+    if (hadPrefix_) SetVariable("VORL_PREFIX", oldPrefix_);
+    else UnsetVariable("VORL_PREFIX");
     std::error_code ignored;
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(path_, ignored);
@@ -29,6 +76,16 @@ fs::path TempPrefix::Drive(char letter) const {
     fs::path drive = path_ / (std::string("drive_") + letter);
     fs::create_directories(drive);
     return drive;
+}
+
+std::u16string TempPrefix::WindowsPath(char letter, std::u16string_view rest) const {
+#ifdef _WIN32
+    std::u16string path = Drive(letter).u16string();
+    std::replace(path.begin(), path.end(), u'/', u'\\');
+    return path + u"\\" + std::u16string(rest);
+#else
+    return std::u16string{static_cast<char16_t>(letter & ~0x20), u':', u'\\'} + std::u16string(rest);
+#endif
 }
 
 CurrentFolder::CurrentFolder(const fs::path& folder) : old_(fs::current_path()) {

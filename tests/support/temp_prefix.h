@@ -1,8 +1,10 @@
 #pragma once
 // A fresh prefix folder for one test: VORL_PREFIX points at it while the object lives, and the
-// folder is removed afterwards, so tests never touch the user's own prefix or each other's.
+// folder is removed afterwards, so tests never touch the user's own prefix or each other's. On
+// Windows, where the program's settings are in the real registry, they are cleared before and after.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,9 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // <prefix>/drive_<letter>, created.
     std::filesystem::path Drive(char letter) const;
+    // How the program names a file below Drive(letter): "X:\\rest" here, where the stand-ins map
+    // drive letters into the prefix; the folder's own full path on Windows, whose drives are real.
+    std::u16string WindowsPath(char letter, std::u16string_view rest) const;
 
 private:
     std::filesystem::path path_;

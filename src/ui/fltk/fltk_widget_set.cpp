@@ -1,4 +1,4 @@
-#include "ui/fltk/fltk_widget_set.h"
+#include "ui/native_widget_set.h"
 
 #include <X11/Xlib.h>
 
@@ -135,6 +135,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<WidgetSet> CreateFltkWidgetSet() { return std::make_unique<FltkWidgetSet>(); }
+std::unique_ptr<WidgetSet> CreateNativeWidgetSet() { return std::make_unique<FltkWidgetSet>(); }
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include "ui/fltk/menu_bar.h"
 #include "ui/fltk/peer_factory.h"
 #include "ui/fltk/x11_window_hints.h"
+#include "ui/role_button.h"
 #include "ui/stdctrls.h"
 
 namespace ui::fltk {
@@ -21,17 +22,6 @@ namespace {
 constexpr int FrameWidth = 16, FrameHeight = 39;
 
 int InnerFromOuter(int outer, int frame) { return outer > 0 ? std::max(outer - frame, 1) : 0; }
-
-TButton* RoleButton(const TWinControl& parent, bool isDefault) {
-    for (TControl* control : parent.Controls()) {
-        auto* button = dynamic_cast<TButton*>(control);
-        if (button && (isDefault ? button->Default : button->Cancel) && button->Showing() && button->Enabled())
-            return button;
-        if (auto* inner = dynamic_cast<TWinControl*>(control))
-            if (TButton* found = RoleButton(*inner, isDefault)) return found;
-    }
-    return nullptr;
-}
 
 // The key as the system's shortcuts name it: letters upper-case, digits as they are.
 char16_t ShortCutKey(int key) {
@@ -194,24 +184,12 @@ bool FormPeer::HandleKey() {
         return true;
     }
     if ((ctrl || alt) && ShortCutKey(key) && form_.HandleShortCut({ShortCutKey(key), ctrl, shift, alt})) return true;
-    if ((key == FL_Enter || key == FL_KP_Enter) && !ctrl && !alt) return PressButton(true);
+    if ((key == FL_Enter || key == FL_KP_Enter) && !ctrl && !alt) return PressButtonForKey(form_, true);
     if (key == FL_Escape) {
-        PressButton(false);
+        PressButtonForKey(form_, false);
         return true;
     }
     return false;
-}
-
-// Enter presses the focused button, else the default one; in a memo it starts a new line.
-// Escape presses the cancel button.
-bool FormPeer::PressButton(bool byDefault) {
-    TWinControl* active = form_.ActiveControl();
-    if (byDefault && dynamic_cast<TMemo*>(active)) return false;
-    auto* focused = dynamic_cast<TButton*>(active);
-    TButton* target = byDefault && focused ? focused : RoleButton(form_, byDefault);
-    if (!target) return false;
-    target->Click();
-    return true;
 }
 
 void FormPeer::AfterEvent(int event) {

@@ -56,7 +56,6 @@ private:
     void FollowMouse(int event);
     // The application's cursor over this window too, whatever a widget under the mouse set.
     void ShowCursor();
-    bool PressButton(bool byDefault);
 
     TForm& form_;
     Toolkit& toolkit_;

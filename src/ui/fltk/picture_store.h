@@ -22,7 +22,5 @@ private:
     std::map<UString, std::unique_ptr<Fl_RGB_Image>> icons_;
 };
 
-// The XPM data of a picture; null for an unknown name.
-const char* const* PictureData(UStringView name);
 
 }  // namespace ui::fltk

@@ -2,6 +2,7 @@
 
 #include "ui/fltk/file_filter.h"
 #include "ui/fltk/picture_store.h"
+#include "ui/picture_data.h"
 #include "ui/fltk/real_window_fixture.h"
 // After the framework's headers: FLTK's drawing header brings Xlib's macros (None, Bool).
 #include <FL/fl_draw.H>
@@ -83,14 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PictureTest, EachNamedPictureIs32By32AndAnUnknownNameHasNone) {
     for (const char16_t* name : {u"app_icon", u"plx_logo", u"tkr_logo", u"dv_icon"}) {
-        const char* const* data = ui::fltk::PictureData(name);
+        const char* const* data = ui::PictureData(name);
         ASSERT_NE(data, nullptr);
         int width = 0, height = 0;
         ASSERT_TRUE(fl_measure_pixmap(data, width, height));
         EXPECT_EQ(width, 32);
         EXPECT_EQ(height, 32);
     }
-    EXPECT_EQ(ui::fltk::PictureData(u"PLX_LOGO"), nullptr);
+    EXPECT_EQ(ui::PictureData(u"PLX_LOGO"), nullptr);
 }
 
 }  // namespace

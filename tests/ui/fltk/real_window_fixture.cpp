@@ -2,7 +2,7 @@
 
 #include "ProgramSetup.h"
 #include "ui/fltk/fltk_peer.h"
-#include "ui/fltk/fltk_widget_set.h"
+#include "ui/native_widget_set.h"
 #include "ui/fltk/form_peer.h"
 #include "ui/fltk/x_input.h"
 
@@ -10,7 +10,7 @@ namespace vorl_test {
 
 // The application as the program sets it up, with a sample window in place of the main window.
 RealWindowTest::RealWindowTest()
-    : application_(ui::CreateFltkWidgetSet()),
+    : application_(ui::CreateNativeWidgetSet()),
       form_((InitializeApplication(application_), application_.CreateForm<SampleForm>())) {}
 
 void RealWindowTest::Show() {

@@ -1,7 +1,15 @@
-#include "ui/fltk/dialog_pictures.h"
+#include "ui/picture_data.h"
 
 #include <array>
 #include <utility>
+
+#include "app_icon.xpm"
+#include "dv_icon.xpm"
+#include "firebird_logo.xpm"
+#include "ibobjects_logo.xpm"
+#include "plx_logo.xpm"
+#include "tkr_logo.xpm"
+#include "vorl_banner.xpm"
 
 #include "bbtn_abort.xpm"
 #include "bbtn_all.xpm"
@@ -18,10 +26,17 @@
 #include "idi_hand.xpm"
 #include "idi_question.xpm"
 
-namespace ui::fltk {
+namespace ui {
 
-const char* const* DialogPictureData(UStringView name) {
-    static constexpr std::array<std::pair<UStringView, const char* const*>, 14> pictures = {{
+const char* const* PictureData(UStringView name) {
+    static constexpr std::array<std::pair<UStringView, const char* const*>, 21> pictures = {{
+        {u"app_icon", app_icon_xpm},
+        {u"plx_logo", plx_logo_xpm},
+        {u"tkr_logo", tkr_logo_xpm},
+        {u"dv_icon", dv_icon_xpm},
+        {u"vorl_banner", vorl_banner_xpm},
+        {u"ibobjects_logo", ibobjects_logo_xpm},
+        {u"firebird_logo", firebird_logo_xpm},
         {u"idi_hand", idi_hand_xpm},
         {u"idi_question", idi_question_xpm},
         {u"idi_exclamation", idi_exclamation_xpm},
@@ -42,4 +57,4 @@ const char* const* DialogPictureData(UStringView name) {
     return nullptr;
 }
 
-}  // namespace ui::fltk
+}  // namespace ui

@@ -1,0 +1,144 @@
+#include "platform/stack_trace.h"
+
+#include <windows.h>
+#include <dbghelp.h>
+
+#include <cxxabi.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <map>
+#include <mutex>
+
+#include "platform/win32/coff_symbols.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxFrames = 62;  // CaptureStackBackTrace takes fewer than 63 on older systems
+
+std::string Demangle(const char* name) {
+    if (!name || !*name) return {};
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                               &std::free);
+    if (status == 0 && readable) return readable.get();
+    // The symbol handler may hand over a name without the leading underscore of a 32-bit symbol.
+    if (name[0] != '_') {
+        const std::string withUnderscore = std::string("_") + name;
+        const std::unique_ptr<char, decltype(&std::free)> again(
+            abi::__cxa_demangle(withUnderscore.c_str(), nullptr, nullptr, &status), &std::free);
+        if (status == 0 && again) return again.get();
+    }
+    return name;
+}
+
+// The symbol handler is not safe for two threads at once, and is set up once per process.
+std::mutex& SymbolMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+bool SymbolsReady() {
+    static const bool ready = [] {
+        ::SymSetOptions(SYMOPT_UNDNAME | SYMOPT_DEFERRED_LOADS | SYMOPT_LOAD_LINES);
+        return ::SymInitialize(::GetCurrentProcess(), nullptr, TRUE) != FALSE;
+    }();
+    return ready;
+}
+
+std::string Utf8(const std::wstring& text) {
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
+    return out;
+}
+
+struct Module {
+    std::uintptr_t base = 0;
+    std::wstring path;
+};
+
+Module ModuleOf(std::uintptr_t address) {
+    HMODULE module = nullptr;
+    if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              reinterpret_cast<LPCWSTR>(address), &module))
+        return {};
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameW(module, path, MAX_PATH);
+    return {reinterpret_cast<std::uintptr_t>(module), std::wstring(path, length)};
+}
+
+// A 32-bit symbol table puts an underscore before every name, C++'s "_Z..." included.
+std::string CoffReadableName(const std::string& name) {
+    return Demangle(name.size() > 1 && name[0] == '_' ? name.c_str() + 1 : name.c_str());
+}
+
+// Read once per module; the symbol mutex is held.
+const win32::CoffFunctions& FunctionsOf(const Module& module) {
+    static std::map<std::uintptr_t, std::unique_ptr<win32::CoffFunctions>> modules;
+    auto& entry = modules[module.base];
+    if (!entry) entry = std::make_unique<win32::CoffFunctions>(module.path, module.base);
+    return *entry;
+}
+
+}  // namespace
+
+// Systems differ in whether the walk's first frame is the capturing function or its caller, so
+// the walk starts at the caller's return address, wherever it shows up.
+[[gnu::noinline]] StackTrace CaptureStackTrace(int skip) {
+    std::array<void*, kMaxFrames> buffer{};
+    const USHORT count = ::RtlCaptureStackBackTrace(0, kMaxFrames, buffer.data(), nullptr);
+    void* const caller = __builtin_return_address(0);
+    USHORT first = 1;
+    for (USHORT i = 0; i < count && i < 4; ++i)
+        if (buffer[i] == caller) first = i;
+    StackTrace trace;
+    for (USHORT i = static_cast<USHORT>(first + skip); i < count; ++i)
+        trace.frames.push_back(reinterpret_cast<std::uintptr_t>(buffer[i]));
+    return trace;
+}
+
+// The symbol handler names what the modules export or their debug information holds; a frame it
+// cannot place shows its module and the offset in it.
+std::vector<StackFrame> SymbolizeStackTrace(const StackTrace& trace) {
+    const std::lock_guard lock(SymbolMutex());
+    const bool symbols = SymbolsReady();
+    std::vector<StackFrame> frames;
+    for (const std::uintptr_t address : trace.frames) {
+        StackFrame frame;
+        frame.address = address;
+        const Module module = ModuleOf(address - 1);
+        const std::wstring file = module.path.substr(module.path.find_last_of(L"\\/") + 1);
+        frame.module = Utf8(file);
+        frame.offset = module.base ? address - module.base : 0;
+        alignas(SYMBOL_INFO) char storage[sizeof(SYMBOL_INFO) + MAX_SYM_NAME] = {};
+        auto* symbol = reinterpret_cast<SYMBOL_INFO*>(storage);
+        symbol->SizeOfStruct = sizeof(SYMBOL_INFO);
+        symbol->MaxNameLen = MAX_SYM_NAME;
+        DWORD64 displacement = 0;
+        // A return address points past the call; one byte back is inside the calling function.
+        if (symbols && ::SymFromAddr(::GetCurrentProcess(), address - 1, &displacement, symbol)) {
+            frame.function = Demangle(symbol->Name);
+            frame.offset = static_cast<std::uintptr_t>(displacement) + 1;
+            IMAGEHLP_LINE64 line{};
+            line.SizeOfStruct = sizeof line;
+            DWORD column = 0;
+            if (::SymGetLineFromAddr64(::GetCurrentProcess(), address - 1, &column, &line) && line.FileName)
+                frame.sourceLine = std::string(line.FileName) + ":" + std::to_string(line.LineNumber);
+        } else if (const auto* function = module.base ? FunctionsOf(module).Find(address - 1) : nullptr) {
+            // Without debug information the symbol handler knows only what a module exports; the
+            // program file's own symbol table names the rest, as long as it is not stripped.
+            frame.function = CoffReadableName(function->name);
+            frame.offset = address - function->start;
+        }
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+std::string ReadableTypeName(const char* mangled) { return Demangle(mangled); }
+
+}  // namespace platform

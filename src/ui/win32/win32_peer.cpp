@@ -1,0 +1,68 @@
+#include "ui/win32/win32_peer.h"
+
+namespace ui::win32 {
+
+namespace {
+
+constexpr const wchar_t* PeerProperty = L"vorl.peer";
+
+}  // namespace
+
+HWND HostWindowOf(const TControl& control) {
+    const TWinControl* parent = control.Parent();
+    const auto* host = parent ? dynamic_cast<const HostPeer*>(parent->Peer()) : nullptr;
+    return host ? host->ClientWindow() : nullptr;
+}
+
+Win32Peer::Win32Peer(TControl& control, Backend& backend, const WindowKind& kind)
+    : control_(control), backend_(backend) {
+    window_ = ::CreateWindowExW(kind.exStyle, kind.className, L"", kind.style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0,
+                                0, HostWindowOf(control), nullptr, Instance(), nullptr);
+    if (window_) ::SetPropW(window_, PeerProperty, this);
+}
+
+Win32Peer::~Win32Peer() {
+    if (!window_) return;
+    ::RemovePropW(window_, PeerProperty);
+    ::DestroyWindow(window_);
+}
+
+Win32Peer* Win32Peer::FromWindow(HWND window) {
+    return window ? static_cast<Win32Peer*>(::GetPropW(window, PeerProperty)) : nullptr;
+}
+
+void Win32Peer::ShowAll() {
+    for (Change what : {Change::Bounds, Change::Enabled, Change::Font, Change::Text, Change::Lines, Change::Position,
+                        Change::Items, Change::Selection, Change::Picture, Change::Visible})
+        Changed(what);
+}
+
+void Win32Peer::Changed(Change what) {
+    if (!window_) return;
+    if (backend_.following && (what == Change::Text || what == Change::Selection || what == Change::Lines)) return;
+    switch (what) {
+        case Change::Bounds: {
+            const TRect to = Placement();
+            ::SetWindowPos(window_, nullptr, to.Left, to.Top, to.Width, to.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+            return;
+        }
+        case Change::Visible: ::ShowWindow(window_, control_.Visible() ? SW_SHOWNA : SW_HIDE); return;
+        case Change::Enabled: ::EnableWindow(window_, control_.Enabled()); return;
+        case Change::Font: return ShowFont();
+        case Change::Text: return ShowText();
+        case Change::Focus: return;
+        default: return ShowDetail(what);
+    }
+}
+
+void Win32Peer::Repaint() {
+    if (window_) ::RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+TRect Win32Peer::Placement() const { return control_.BoundsRect(); }
+
+void Win32Peer::ShowText() { ::SetWindowTextW(window_, Wide(control_.Text()).c_str()); }
+
+void Win32Peer::ShowFont() { ::SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.fonts.Get(control_.Font())), TRUE); }
+
+}  // namespace ui::win32

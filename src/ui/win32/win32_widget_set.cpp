@@ -1,0 +1,233 @@
+// The native widget set of the Windows program.
+#include "ui/native_widget_set.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/application.h"
+#include "ui/form.h"
+#include "ui/win32/file_dialog.h"
+#include "ui/win32/form_peer.h"
+#include "ui/win32/window_classes.h"
+
+namespace ui {
+
+namespace win32 {
+
+HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
+
+namespace {
+
+// Opens the clipboard for as long as it lives; another program may hold it for a moment.
+class OpenClipboard {
+public:
+    explicit OpenClipboard(HWND owner) {
+        for (int attempt = 0; attempt < 10 && !open_; ++attempt) {
+            open_ = ::OpenClipboard(owner) != 0;
+            if (!open_) ::Sleep(10);
+        }
+    }
+    ~OpenClipboard() {
+        if (open_) ::CloseClipboard();
+    }
+    OpenClipboard(const OpenClipboard&) = delete;
+    OpenClipboard& operator=(const OpenClipboard&) = delete;
+    explicit operator bool() const { return open_; }
+
+private:
+    bool open_ = false;
+};
+
+// Other windows of the program take no input while a modal one is open; they are given back
+// what they had when it closes.
+class DisabledWindows {
+public:
+    explicit DisabledWindows(HWND modal) : modal_(modal) {
+        ::EnumThreadWindows(::GetCurrentThreadId(), Disable, reinterpret_cast<LPARAM>(this));
+    }
+    ~DisabledWindows() {
+        for (HWND window : disabled_) ::EnableWindow(window, TRUE);
+    }
+    DisabledWindows(const DisabledWindows&) = delete;
+    DisabledWindows& operator=(const DisabledWindows&) = delete;
+
+private:
+    static BOOL CALLBACK Disable(HWND window, LPARAM self) {
+        auto& me = *reinterpret_cast<DisabledWindows*>(self);
+        if (window != me.modal_ && ::IsWindowVisible(window) && ::IsWindowEnabled(window)) {
+            ::EnableWindow(window, FALSE);
+            me.disabled_.push_back(window);
+        }
+        return TRUE;
+    }
+
+    HWND modal_;
+    std::vector<HWND> disabled_;
+};
+
+class Win32WidgetSet : public WidgetSet {
+public:
+    Win32WidgetSet() {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
+        ::InitCommonControlsEx(&controls);
+        RegisterWindowClasses();
+    }
+
+    void ShowForm(TForm& form) override { Peer(form).Show(); }
+    void HideForm(TForm& form) override {
+        if (auto* peer = dynamic_cast<FormPeer*>(form.Peer())) peer->Hide();
+    }
+
+    void RunMessageLoop(TApplication& application) override {
+        while (!application.Terminated() && AnyFormShown()) {
+            if (!HandleNextMessage()) return application.Terminate();
+        }
+    }
+
+    void RunModal(TForm& form) override {
+        form.Show();
+        HWND window = Peer(form).Window();
+        {
+            const DisabledWindows others(window);
+            ::EnableWindow(window, TRUE);
+            while (form.ModalResult() == mrNone && !Application().Terminated() && ::IsWindowVisible(window)) {
+                if (!HandleNextMessage()) {
+                    Application().Terminate();
+                    break;
+                }
+            }
+        }
+        if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
+    }
+
+    // The progress window takes the input alone while the work goes on elsewhere: its messages
+    // are handled, so it paints and moves, and finished() is asked at least every 20 ms.
+    void RunWhileWaiting(TForm& form, const std::function<bool()>& finished) override {
+        form.Show();
+        HWND window = Peer(form).Window();
+        const DisabledWindows others(window);
+        ::EnableWindow(window, TRUE);
+        while (!finished()) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            MSG message;
+            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.message == WM_QUIT) {
+                    ::PostQuitMessage(static_cast<int>(message.wParam));  // for the main loop, once the work is done
+                    break;
+                }
+                ::TranslateMessage(&message);
+                ::DispatchMessageW(&message);
+            }
+        }
+    }
+
+    void RepaintForm(TForm& form) override {
+        if (form.Peer()) form.Peer()->Repaint();
+    }
+
+    void SetCursor(TCursor cursor) override {
+        const auto shape = cursor == TCursor::HourGlass ? IDC_WAIT : cursor == TCursor::HandPoint ? IDC_HAND : IDC_ARROW;
+        ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(shape)));
+    }
+
+    std::uintptr_t WindowHandle(const TForm& form) override {
+        auto* peer = dynamic_cast<FormPeer*>(form.Peer());
+        return peer ? reinterpret_cast<std::uintptr_t>(peer->Window()) : 0;
+    }
+
+    TSize TextExtent(const TFont& font, UStringView text) override { return kit_.fonts.TextExtent(font, text); }
+    TTextMetric TextMetrics(const TFont& font) override { return kit_.fonts.Metrics(font); }
+    TSize WrappedTextExtent(const TFont& font, UStringView text, int maxWidth) override {
+        return kit_.fonts.WrappedTextExtent(font, text, maxWidth);
+    }
+    TSize ScreenSize() override { return {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)}; }
+
+    // The system's edit box: 121 wide, a sunken edge of two pixels all round, and two pixels more
+    // between the edge and the line of text above and below.
+    TEditBoxLayout DefaultEditBox(const TFont& font) override {
+        constexpr int Width = 121, Edge = 2, Gap = 2;
+        const int height = TextMetrics(font).Height + 2 * (Edge + Gap);
+        return {{Width, height}, {Edge, Edge, Width - 2 * Edge, height - 2 * Edge}};
+    }
+
+    UString ClipboardText() override {
+        const OpenClipboard clipboard(nullptr);
+        if (!clipboard) return {};
+        HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+        const auto* text = data ? static_cast<const wchar_t*>(::GlobalLock(data)) : nullptr;
+        if (!text) return {};
+        UString result = FromWide(text, wcsnlen(text, ::GlobalSize(data) / sizeof(wchar_t)));
+        ::GlobalUnlock(data);
+        return result;
+    }
+
+    void SetClipboardText(UStringView text) override {
+        const OpenClipboard clipboard(nullptr);
+        if (!clipboard || !::EmptyClipboard()) return;
+        const std::wstring wide = Wide(text);
+        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+        if (!memory) return;
+        if (void* target = ::GlobalLock(memory)) {
+            std::copy(wide.c_str(), wide.c_str() + wide.size() + 1, static_cast<wchar_t*>(target));
+            ::GlobalUnlock(memory);
+            if (::SetClipboardData(CF_UNICODETEXT, memory)) return;  // the clipboard owns it now
+        }
+        ::GlobalFree(memory);
+    }
+
+    bool ExecuteFileDialog(TFileDialog& dialog) override {
+        TForm* main = Application().MainForm();
+        auto* peer = main ? dynamic_cast<FormPeer*>(main->Peer()) : nullptr;
+        return RunFileDialog(dialog, peer ? peer->Window() : nullptr);
+    }
+
+private:
+    FormPeer& Peer(TForm& form) {
+        if (auto* peer = dynamic_cast<FormPeer*>(form.Peer())) return *peer;
+        auto peer = std::make_unique<FormPeer>(form, kit_);
+        FormPeer& made = *peer;
+        form.SetPeer(std::move(peer));
+        return made;
+    }
+
+    static BOOL CALLBACK FindShown(HWND window, LPARAM found) {
+        if (FormPeer::OfWindow(window) && ::IsWindowVisible(window)) {
+            *reinterpret_cast<bool*>(found) = true;
+            return FALSE;
+        }
+        return TRUE;
+    }
+
+    static bool AnyFormShown() {
+        bool found = false;
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindShown, reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+    // One message: the form's keys first, then the window's own handling, then the focus and
+    // the mouse told to the form. False when the queue says the program should end.
+    static bool HandleNextMessage() {
+        MSG message;
+        if (::GetMessageW(&message, nullptr, 0, 0) <= 0) return false;
+        FormPeer* form = FormPeer::OfWindow(message.hwnd);
+        const bool key = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+        if (!(form && key && form->HandleKey(message))) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        if (form && FormPeer::OfWindow(message.hwnd) == form) form->AfterMessage(message);
+        return true;
+    }
+
+    Backend kit_;
+};
+
+}  // namespace
+
+}  // namespace win32
+
+std::unique_ptr<WidgetSet> CreateNativeWidgetSet() { return std::make_unique<win32::Win32WidgetSet>(); }
+
+}  // namespace ui

@@ -1,0 +1,27 @@
+#pragma once
+// Setting and removing environment variables of the test process, on Linux and under Windows alike.
+#include <cstdlib>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+inline void SetEnv(const char* name, const std::string& value) {
+#ifdef _WIN32
+    // The C library's copy and the process's own, which GetEnvironmentVariableW reads.
+    _putenv_s(name, value.c_str());
+    ::SetEnvironmentVariableA(name, value.c_str());
+#else
+    ::setenv(name, value.c_str(), 1);
+#endif
+}
+
+inline void UnsetEnv(const char* name) {
+#ifdef _WIN32
+    _putenv_s(name, "");
+    ::SetEnvironmentVariableA(name, nullptr);
+#else
+    ::unsetenv(name);
+#endif
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The Windows program in a real window under wine: the main window at its designed client size,
+# with a screenshot; then "Update PLX" on the demonstration workstation, the component replaced by
+# wine's own command processor running update.bat through the shell's "runas", and a screenshot of
+# the finished update. Sizes and places come from the system's calls (window_facts), not from X.
+# real_window_test.sh UPDATER WINDOW_FACTS BUILD_DIR TOOLS_DIR ARTIFACTS_DIR
+set -euo pipefail
+
+updater=$1
+facts=$2
+build=$3
+tools=$4
+artifacts=$5
+work=$(mktemp -d)
+server_pid=''
+source "$(dirname "$0")/../ui/fltk/xvfb_lib.sh"
+cleanup() {
+  stop_test_processes
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_display
+export WINEPREFIX="$build/wineprefix"
+
+"$tools/demo-setup-wine" "$build" "$work/demo"
+"$tools/demo-server" "$work/demo" >"$work/server.out" 2>&1 &
+server_pid=$!
+wait_for 100 test -s "$work/server.out" || fail "the update server did not start"
+port=$(head -n1 "$work/server.out")
+
+VORL_UPDATE_URL="http://127.0.0.1:$port/dmdocuments/tkrplxupdate/" "$tools/wine-run" "$updater" >"$work/updater.out" 2>&1 &
+updater_pid=$!
+read -r word width height left top < <("$tools/wine-run" "$facts" 'vorl Updater' | tr -d '\r') || fail "no window titled \"vorl Updater\""
+[ "$word $width $height" = "client 429 561" ] || fail "client area $width x $height, not 429 x 561"
+window=$(find_window)
+sleep 1  # the window paints its controls after it is first shown
+screenshot "$window" "$artifacts/win32_main_window.png"
+
+# "Update PLX": 259, 4 (123 x 25) inside the panel at 16, 94 of the client area.
+xdotool mousemove $((left + 16 + 259 + 123 / 2)) $((top + 94 + 4 + 25 / 2)) click 1
+installed="$WINEPREFIX/drive_c/Program Files (x86)/vorl/plx/plx.exe"
+replaced() { cmp -s "$installed" "$build/demo/1.0.0.15/plx.exe"; }
+wait_for 300 replaced || fail "plx.exe was not replaced by the published build"
+sleep 1
+screenshot "$window" "$artifacts/win32_update_complete.png"
+
+"$tools/wine-run" "$facts" --close 'vorl Updater' || fail "could not ask the window to close"
+wait_for 200 bash -c "! kill -0 $updater_pid 2>/dev/null" || fail "the program did not end after its window closed"
+status=0
+wait "$updater_pid" || status=$?
+updater_pid=''
+[ "$status" = 0 ] || fail "the program ended with status $status"
+echo "1 passed, 0 failed"

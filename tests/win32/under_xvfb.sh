@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# under_xvfb.sh TOOLS_DIR PROGRAM.exe [ARGS...]: runs a test program of the Windows build under wine
+# on an Xvfb display of its own, and passes on its exit status.
+set -euo pipefail
+tools=$1
+shift
+work=$(mktemp -d)
+source "$(dirname "$0")/../ui/fltk/xvfb_lib.sh"
+trap 'stop_test_processes; rm -rf "$work"' EXIT
+start_display
+"$tools/wine-run" "$@"
