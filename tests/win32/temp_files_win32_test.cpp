@@ -55,19 +55,18 @@ TEST_F(TempFilesWin32, AFileGoesWhenClosedUnlessMovedOverTheTarget) {
     EXPECT_FALSE(fs::exists(moved));
 }
 
+// SetEndOfFile cuts and grows with zeros; the copy is what the file holds, and the file stays open.
 TEST_F(TempFilesWin32, SizeCopyAndReadBack) {
     platform::TempFile file = platform::TempFile::Create(platform::OwnTempFolder());
     file.WriteAt(0, Bytes("secret"));
-    file.SetSize(2);
-    file.SetSize(5);
-    std::string back(8, '?');
-    EXPECT_EQ(file.ReadAt(0, std::as_writable_bytes(std::span(back))), 5u);
-    EXPECT_EQ(back.substr(0, 5), std::string("se\0\0\0", 5));
-
+    file.SetSize(3);
+    file.SetSize(4);
     file.CopyTo(Windows(Target("copy.bin")));
-    EXPECT_EQ(ReadWholeFile(Target("copy.bin")), std::string("se\0\0\0", 5));
-    file.WriteAt(5, Bytes("+"));  // the file stays usable after the copy
-    EXPECT_EQ(file.ReadAt(5, std::as_writable_bytes(std::span(back))), 1u);
+    EXPECT_EQ(ReadWholeFile(Target("copy.bin")), std::string("sec\0", 4));
+    file.WriteAt(4, Bytes("+"));
+    std::string back(8, '?');
+    EXPECT_EQ(file.ReadAt(3, std::as_writable_bytes(std::span(back))), 2u);
+    EXPECT_EQ(back.substr(0, 2), std::string("\0+", 2));
 
     EXPECT_THROW(file.CopyTo(Windows(prefix_.path() / "missing" / "copy.bin")), EFCreateError);
     EXPECT_THROW(file.SetSize(std::int64_t{1} << 60), EWriteError) << "no disk holds an exbibyte";
