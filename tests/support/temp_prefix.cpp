@@ -11,25 +11,11 @@
 #include <windows.h>
 #endif
 
+#include "support/environment.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-void SetVariable(const char* name, const std::string& value) {
-#ifdef _WIN32
-    _putenv_s(name, value.c_str());
-#else
-    setenv(name, value.c_str(), 1);
-#endif
-}
-
-void UnsetVariable(const char* name) {
-#ifdef _WIN32
-    _putenv_s(name, "");
-#else
-    unsetenv(name);
-#endif
-}
 
 // A new folder of a name no other test run picks.
 fs::path MakeUniqueFolder() {
@@ -59,14 +45,14 @@ TempPrefix::TempPrefix() {
     const char* old = std::getenv("VORL_PREFIX");
     hadPrefix_ = old != nullptr;
     if (old) oldPrefix_ = old;
-    SetVariable("VORL_PREFIX", path_.string());
+    SetEnv("VORL_PREFIX", path_.string());
     ForgetProgramSettings();
 }
 
 TempPrefix::~TempPrefix() {
     ForgetProgramSettings();
-    if (hadPrefix_) SetVariable("VORL_PREFIX", oldPrefix_);
-    else UnsetVariable("VORL_PREFIX");
+    if (hadPrefix_) SetEnv("VORL_PREFIX", oldPrefix_);
+    else UnsetEnv("VORL_PREFIX");
     std::error_code ignored;
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(path_, ignored);

@@ -130,6 +130,30 @@ TEST_F(Files, TextLinesAreAnsiWithCrLfAndReadBackWhole) {
     EXPECT_FALSE(platform::DeleteFile(file));
 }
 
+// A write that fails half way leaves no file; a relative name is reported as its full path.
+TEST_F(Files, AFailedWriteLeavesNoFileAndMessagesNameTheFullPath) {
+    const UString file = Path(prefix_.path() / "plx.exe");
+    const std::string piece = "half of it";
+    EXPECT_THROW(platform::WriteFileFrom(file,
+                                         [&](const platform::FilePieceWriter& write) {
+                                             write(std::as_bytes(std::span(piece)));
+                                             throw EWriteError(u"Stream write error. Not enough space on the disk.");
+                                         }),
+                 EWriteError);
+    EXPECT_FALSE(platform::FileExists(file));
+
+    const fs::path before = fs::current_path();
+    fs::current_path(prefix_.path());
+    try {
+        platform::WriteFileBytes(u"no folder\\a.txt", {});
+        ADD_FAILURE();
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), u"Cannot create file \"" + Path(prefix_.path() / "no folder" / "a.txt") + u"\". " +
+                                   DocumentedText(ERROR_PATH_NOT_FOUND));
+    }
+    fs::current_path(before);
+}
+
 TEST(SystemErrorText, IsTheSystemsMessageWithoutTheLineBreak) {
     EXPECT_EQ(platform::SystemErrorText(ERROR_ACCESS_DENIED), DocumentedText(ERROR_ACCESS_DENIED));
     EXPECT_EQ(platform::SystemErrorText(ERROR_FILE_NOT_FOUND), DocumentedText(ERROR_FILE_NOT_FOUND));

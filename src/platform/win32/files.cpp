@@ -7,6 +7,7 @@
 #include "base/codepage.h"
 #include "base/exception.h"
 #include "base/format.h"
+#include "platform/paths.h"
 #include "platform/system_error.h"
 #include "platform/win32/wide.h"
 
@@ -42,14 +43,22 @@ void WriteFileBytes(UStringView path, std::span<const std::byte> bytes) {
     WriteFileFrom(path, [bytes](const FilePieceWriter& write) { write(bytes); });
 }
 
+// A file that could not be written whole (a full disk, a quota) is no file at all.
 void WriteFileFrom(UStringView path, const std::function<void(const FilePieceWriter& write)>& fill) {
-    UniqueHandle file(::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    const std::wstring name = Wide(path);
+    UniqueHandle file(::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) throw EFCreateError(Format(u"Cannot create file \"%s\". %s", {path, LastErrorText()}));
-    fill([&](std::span<const std::byte> piece) {
-        if (!WriteAll(file.get(), piece)) throw EWriteError(Format(u"Stream write error. %s", {LastErrorText()}));
-    });
-    if (!::CloseHandle(file.Release())) throw EWriteError(Format(u"Stream write error. %s", {LastErrorText()}));
+    if (!file) throw EFCreateError(Format(u"Cannot create file \"%s\". %s", {FullPathName(path), LastErrorText()}));
+    try {
+        fill([&](std::span<const std::byte> piece) {
+            if (!WriteAll(file.get(), piece)) throw EWriteError(Format(u"Stream write error. %s", {LastErrorText()}));
+        });
+        if (!::CloseHandle(file.Release())) throw EWriteError(Format(u"Stream write error. %s", {LastErrorText()}));
+    } catch (...) {
+        if (file) ::CloseHandle(file.Release());
+        ::DeleteFileW(name.c_str());
+        throw;
+    }
 }
 
 void WriteTextLines(UStringView path, const std::vector<UString>& lines) {

@@ -2,8 +2,10 @@
 
 #include "ui/application.h"
 #include "ui/dispatch.h"
+#include "ui/extctrls.h"
 #include "ui/role_button.h"
 #include "ui/stdctrls.h"
+#include "ui/win32/colors.h"
 #include "ui/win32/peer_factory.h"
 #include "ui/win32/window_classes.h"
 
@@ -218,12 +220,6 @@ void FormPeer::AfterMessage(const MSG& message) {
     if (message.message == WM_MOUSEMOVE) FollowMouse(message.hwnd);
 }
 
-namespace {
-
-// A colour with the top bit set is one of the system's; the rest are 0x00BBGGRR, as Windows takes them.
-COLORREF SystemColor(TColor color) { return color & 0x80000000u ? ::GetSysColor(static_cast<int>(color & 0xFF)) : color; }
-
-}  // namespace
 
 void FormPeer::FollowFocus() {
     auto* target = dynamic_cast<TWinControl*>(ControlAt(::GetFocus(), window_));
@@ -273,10 +269,14 @@ LRESULT FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_CTLCOLORSTATIC:
             if (TControl* control = ControlAt(reinterpret_cast<HWND>(lParam), window_)) {
+                // A text on a coloured panel takes the panel's colour as its background.
+                const auto* panel = dynamic_cast<const TPanel*>(control->Parent());
+                const COLORREF background = SystemColor(panel ? panel->Color : clBtnFace);
                 HDC dc = reinterpret_cast<HDC>(wParam);
                 ::SetTextColor(dc, SystemColor(control->Font().Color));
-                ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
-                return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+                ::SetBkColor(dc, background);
+                ::SetDCBrushColor(dc, background);
+                return reinterpret_cast<LRESULT>(::GetStockObject(DC_BRUSH));
             }
             break;
         case WM_GETMINMAXINFO: FixedSize(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;

@@ -33,7 +33,7 @@ Win32Peer* Win32Peer::FromWindow(HWND window) {
 
 void Win32Peer::ShowAll() {
     for (Change what : {Change::Bounds, Change::Enabled, Change::Font, Change::Text, Change::Lines, Change::Position,
-                        Change::Items, Change::Selection, Change::Picture, Change::Visible})
+                        Change::Items, Change::Selection, Change::Picture, Change::Hint, Change::Visible})
         Changed(what);
 }
 
@@ -51,6 +51,7 @@ void Win32Peer::Changed(Change what) {
         case Change::Font: return ShowFont();
         case Change::Text: return ShowText();
         case Change::Focus: return;
+        case Change::Hint: return ShowHint();
         default: return ShowDetail(what);
     }
 }
@@ -62,6 +63,13 @@ void Win32Peer::Repaint() {
 TRect Win32Peer::Placement() const { return control_.BoundsRect(); }
 
 void Win32Peer::ShowText() { ::SetWindowTextW(window_, Wide(control_.Text()).c_str()); }
+
+void Win32Peer::ShowHint() {
+    const UString text = control_.ShowHint() ? GetShortHint(control_.Hint()) : UString();
+    if (!tooltip_ && text.empty()) return;
+    if (!tooltip_) tooltip_ = std::make_unique<Tooltip>(window_);
+    tooltip_->Show(text);
+}
 
 void Win32Peer::ShowFont() { ::SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.fonts.Get(control_.Font())), TRUE); }
 

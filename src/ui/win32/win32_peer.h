@@ -2,8 +2,11 @@
 // The common part of the peers that render controls as native child windows: place, visibility,
 // enabled state, font and text, taken from the control whenever it changes; and the way back from
 // a window to its peer, for the notifications the window sends.
+#include <memory>
+
 #include "ui/control.h"
 #include "ui/win32/backend.h"
+#include "ui/win32/tooltip.h"
 #include "ui/win32/win32_api.h"
 
 namespace ui::win32 {
@@ -52,12 +55,15 @@ protected:
     virtual TRect Placement() const;
     virtual void ShowText();
     virtual void ShowFont();
+    // The hint as a tooltip, when the control asks for one.
+    void ShowHint();
     // The changes that only some controls have: lines, position, items, selection, picture.
     virtual void ShowDetail(Change) {}
 
 private:
     TControl& control_;
     Backend& backend_;
+    std::unique_ptr<Tooltip> tooltip_;
     HWND window_;
 };
 

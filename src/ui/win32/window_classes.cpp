@@ -3,6 +3,7 @@
 #include "ui/dispatch.h"
 #include "ui/extctrls.h"
 #include "ui/win32/backend.h"
+#include "ui/win32/colors.h"
 #include "ui/win32/win32_peer.h"
 
 namespace ui::win32 {
@@ -21,12 +22,19 @@ UINT EdgeOf(TBevelCut cut) {
 void PaintPanel(HWND window, HDC dc, const TPanel& panel) {
     RECT client;
     ::GetClientRect(window, &client);
-    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    ::SetDCBrushColor(dc, SystemColor(panel.Color));
+    ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
     if (const UINT edge = EdgeOf(panel.BevelOuter)) ::DrawEdge(dc, &client, edge, BF_RECT);
+    // The inner bevel lies one pixel inside the outer one.
+    if (const UINT edge = EdgeOf(panel.BevelInner)) {
+        RECT inner = client;
+        if (panel.BevelOuter != TBevelCut::bvNone) ::InflateRect(&inner, -1, -1);
+        ::DrawEdge(dc, &inner, edge, BF_RECT);
+    }
     if (panel.Text().empty()) return;
     const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(window, WM_GETFONT, 0, 0)));
     ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+    ::SetTextColor(dc, SystemColor(panel.Font().Color));
     const std::wstring caption = Wide(panel.Text());
     ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     ::SelectObject(dc, old);
