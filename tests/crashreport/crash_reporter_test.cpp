@@ -35,6 +35,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifndef _WIN32  // for the mails aiosmtpd received, in the tests that start it
 std::string DecodeBase64(const std::string& text) {
     static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
@@ -68,6 +69,7 @@ std::string Header(const std::string& mail, const std::string& name) {
     const size_t start = at + name.size() + 4;
     return message.substr(start, message.find("\r\n", start) - start);
 }
+#endif
 
 class CrashReporter : public PrefixTest {
 protected:

@@ -1,5 +1,7 @@
 #include "platform/folders.h"
 
+#include "platform/win32/windows_api.h"  // Windows Sockets before the rest of the Windows headers
+
 #include <shlobj.h>
 
 #include <string>
