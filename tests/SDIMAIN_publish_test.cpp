@@ -137,10 +137,13 @@ TEST_F(Publish, AnUpdaterWithoutABuildStringPostsAnEmptyLine) {
     // The about box made at start-up says first that the program carries no version data.
     WriteWholeFile(Here() / "script.txt", "key Escape\nclick PostVersionDate1\ndump\n");
 
+    // Nothing is allocated between fork and exec: the server's thread may hold the allocator's lock.
+    const fs::path here = Here();
+    const fs::path output_file = here / "output.txt";
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::chdir(Here().c_str()) != 0) ::_exit(126);
-        const int out = ::open((Here() / "output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (::chdir(here.c_str()) != 0) ::_exit(126);
+        const int out = ::open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(out, STDOUT_FILENO);
         ::execl(bare.c_str(), bare.c_str(), "--headless", "--script", "script.txt", static_cast<char*>(nullptr));
         ::_exit(127);

@@ -1,5 +1,6 @@
 // Downloads of any size: the body in memory or in a temporary file, saved to its place, and no
 // temporary file left after any way a download ends.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -274,33 +275,30 @@ TEST_F(DownloadStream, AKilledDownloadLeavesNothingAfterTheNextStart) {
 
 // A body without a length is bounded only by the disk: when the file cannot grow, the download
 // fails with the system's words and leaves nothing. A limit on file size stands in for a full
-// disk here, in a child process of its own.
+// disk here, set in a child that runs vorlnet at once: this process has a server thread, and a
+// forked copy of it must not touch a lock that thread may hold.
 TEST_F(DownloadStream, ABodyWithoutALengthStopsWhereTheDiskDoes) {
     ScriptedServer endless(ScriptedServer::OnceThenClose("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" +
                                                          std::string(12 * 1024 * 1024, 'x')));
+    const std::string url = ToUtf8(endless.Url("/endless"));
+    const fs::path target = prefix_.path() / "endless.exe";
+    const fs::path errors = prefix_.path() / "stderr.txt";
     const pid_t child = ::fork();
     if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
+        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const rlimit limit{8 * 1024 * 1024, 8 * 1024 * 1024};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string message = "no failure";
-        {
-            TNetHTTP http;
-            TDownloadStream stream(kLimit);
-            try {
-                http.Get(endless.Url("/endless"), stream);
-            } catch (const Exception& e) {
-                message = e.what();
-            }
-        }
-        const bool clean = Leftovers().empty();
-        const bool told = message.starts_with("Cannot write file \"") && message.ends_with("\". File too large.");
-        ::_exit(told && clean ? 0 : told ? 2 : 1);
+        if (err < 0 || ::dup2(err, STDERR_FILENO) < 0 || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+        ::execl(VORL_VORLNET_PATH, VORL_VORLNET_PATH, "get", url.c_str(), "-o", target.c_str(), nullptr);
+        ::_exit(127);
     }
     int status = 0;
-    ::waitpid(child, &status, 0);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not the system's words, 2: a temporary file was left";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string message = ReadWholeFile(errors);
+    EXPECT_TRUE(message.starts_with("Cannot write file \"") && message.ends_with("\". File too large.\n")) << message;
+    EXPECT_TRUE(Leftovers().empty());
+    EXPECT_FALSE(fs::exists(target));
 }
 
 }  // namespace

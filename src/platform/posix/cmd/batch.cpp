@@ -149,13 +149,13 @@ std::string Delete(const std::vector<UString>& args) {
 std::string Run(const std::vector<UString>& words) {
     const auto wine = FindProgram("wine");
     if (!wine) return "cannot start " + ToUtf8(words[0]) + ": no Windows program runner";
+    std::vector<std::string> argv = {wine->string(), MapPath(words[0]).string()};
+    for (size_t i = 1; i < words.size(); ++i) argv.push_back(ToUtf8(words[i]));
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-        std::vector<std::string> argv = {wine->string(), MapPath(words[0]).string()};
-        for (size_t i = 1; i < words.size(); ++i) argv.push_back(ToUtf8(words[i]));
-        std::vector<char*> raw;
-        for (std::string& a : argv) raw.push_back(a.data());
-        raw.push_back(nullptr);
         ::execv(raw[0], raw.data());
         ::_exit(127);
     }
