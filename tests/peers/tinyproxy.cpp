@@ -7,11 +7,11 @@
 
 namespace fs = std::filesystem;
 
-TinyproxyPeer::TinyproxyPeer() {
+TinyproxyPeer::TinyproxyPeer(std::uint16_t port) {
     const fs::path tinyproxy = RequiredProgram("/usr/bin/tinyproxy", "tinyproxy");
     const fs::path config = folder_.path() / "tinyproxy.conf";
     for (int attempt = 0; attempt < 5; ++attempt) {
-        port_ = FreeLoopbackPort();
+        port_ = port ? port : FreeLoopbackPort();
         std::ofstream(config) << "Port " << port_ << "\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 30\n"
                               << "MaxClients 16\nLogLevel Info\nDisableViaHeader Yes\n"
                               << "LogFile \"" << (folder_.path() / "tinyproxy.log").string() << "\"\n"

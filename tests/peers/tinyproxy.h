@@ -7,7 +7,8 @@
 
 class TinyproxyPeer {
 public:
-    TinyproxyPeer();
+    // On the given port, or on a free one.
+    explicit TinyproxyPeer(std::uint16_t port = 0);
     std::uint16_t Port() const { return port_; }
     std::string Log() const;
 
