@@ -2,6 +2,7 @@
 #include "platform/sockets.h"
 
 #include "platform/socket_errors.h"
+#include "platform/sockaddr.h"
 #include "platform/win32/windows_api.h"
 
 #include <cstring>
@@ -18,40 +19,6 @@ int LastError() { return ::WSAGetLastError(); }
 SOCKET Native(SocketHandle s) { return static_cast<SOCKET>(s); }
 
 int Domain(AddressFamily family) { return family == AddressFamily::IPv6 ? AF_INET6 : AF_INET; }
-
-int ToSockaddr(const SocketAddress& in, sockaddr_storage& out) {
-    std::memset(&out, 0, sizeof out);
-    if (in.family == AddressFamily::IPv6) {
-        auto& a = reinterpret_cast<sockaddr_in6&>(out);
-        a.sin6_family = AF_INET6;
-        a.sin6_port = htons(in.port);
-        std::memcpy(&a.sin6_addr, in.address.data(), 16);
-        return sizeof a;
-    }
-    auto& a = reinterpret_cast<sockaddr_in&>(out);
-    a.sin_family = AF_INET;
-    a.sin_port = htons(in.port);
-    std::memcpy(&a.sin_addr, in.address.data(), 4);
-    return sizeof a;
-}
-
-bool FromSockaddr(const sockaddr* in, SocketAddress& out) {
-    if (in->sa_family == AF_INET6) {
-        const auto* a = reinterpret_cast<const sockaddr_in6*>(in);
-        out.family = AddressFamily::IPv6;
-        std::memcpy(out.address.data(), &a->sin6_addr, 16);
-        out.port = ntohs(a->sin6_port);
-        return true;
-    }
-    if (in->sa_family == AF_INET) {
-        const auto* a = reinterpret_cast<const sockaddr_in*>(in);
-        out = SocketAddress{};
-        std::memcpy(out.address.data(), &a->sin_addr, 4);
-        out.port = ntohs(a->sin_port);
-        return true;
-    }
-    return false;
-}
 
 struct AddrInfoFree {
     void operator()(ADDRINFOW* list) const { ::FreeAddrInfoW(list); }
@@ -132,19 +99,21 @@ int Accept(SocketHandle s, SocketHandle& out, SocketAddress& peer) {
     return 0;
 }
 
-int GetPeerName(SocketHandle s, SocketAddress& out) {
+namespace {
+
+template <typename Call>
+int AddressOf(SocketHandle s, SocketAddress& out, Call call) {
     sockaddr_storage address{};
     int length = sizeof address;
-    if (::getpeername(Native(s), reinterpret_cast<sockaddr*>(&address), &length) != 0) return LastError();
+    if (call(Native(s), reinterpret_cast<sockaddr*>(&address), &length) != 0) return LastError();
     return FromSockaddr(reinterpret_cast<const sockaddr*>(&address), out) ? 0 : WSAEAFNOSUPPORT;
 }
 
-int GetSockName(SocketHandle s, SocketAddress& out) {
-    sockaddr_storage address{};
-    int length = sizeof address;
-    if (::getsockname(Native(s), reinterpret_cast<sockaddr*>(&address), &length) != 0) return LastError();
-    return FromSockaddr(reinterpret_cast<const sockaddr*>(&address), out) ? 0 : WSAEAFNOSUPPORT;
-}
+}  // namespace
+
+int GetPeerName(SocketHandle s, SocketAddress& out) { return AddressOf(s, out, ::getpeername); }
+
+int GetSockName(SocketHandle s, SocketAddress& out) { return AddressOf(s, out, ::getsockname); }
 
 int IoctlSocketNonBlocking(SocketHandle s, bool nonBlocking) {
     u_long mode = nonBlocking ? 1 : 0;
