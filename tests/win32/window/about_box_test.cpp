@@ -1,0 +1,174 @@
+// The about box on the native backend, opened by the main window's Help menu as a user opens it:
+// its tool-window frame and client size, Tahoma 11 px, the underlined link in its colours at rest
+// and under the mouse, the hand over a logo that stays over the main window, and OK closing it.
+// The mouse is moved on the screen; every fact is read back through the system's calls.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "About.h"
+#include "ProgramSetup.h"
+#include "SDIMAIN.h"
+#include "ui/application.h"
+#include "ui/native_widget_set.h"
+#include "support/temp_prefix.h"
+// After the framework's headers, whose names the Windows headers would rename.
+#include "platform/win32/windows_api.h"
+#include "program_settings.h"
+#include "window_lookup.h"
+#include "window_picture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Picture = fs::path(VORL_TEST_ARTIFACTS) / "win32_about_box.png";
+constexpr COLORREF Fuchsia = RGB(255, 0, 255), Purple = RGB(128, 0, 128);
+// How long a step waits for the system to deliver what the step before it asked for.
+constexpr int StepTicks = 30;
+constexpr UINT TickMs = 100;
+
+HCURSOR Hand() { return LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)); }
+
+// What the user met, step by step.
+struct Visit {
+    int step = 0, ticks = 0, total = 0;
+    HWND main = nullptr, box = nullptr, link = nullptr;
+    RECT client{};
+    LONG style = 0, exStyle = 0;
+    LOGFONTW linkFont{}, captionFont{}, okFont{};
+    bool versionShown = false, pictureWritten = false;
+    COLORREF resting = 0, hovered = 0;
+    bool handOverLogo = false, closedByOK = false, handOverMainWindow = false;
+};
+
+Visit visit;
+
+bool Waited() { return ++visit.ticks >= StepTicks; }
+
+void NextStep() {
+    ++visit.step;
+    visit.ticks = 0;
+}
+
+void MovePointerTo(POINT where) { SetCursorPos(where.x, where.y); }
+
+void NoteTheBox() {
+    visit.box = FindWindowW(L"VorlForm", L"About vorl Updater");
+    if (!visit.box || !IsWindowVisible(visit.box)) return;
+    UpdateWindow(visit.box);
+    GetClientRect(visit.box, &visit.client);
+    visit.style = GetWindowLongW(visit.box, GWL_STYLE);
+    visit.exStyle = GetWindowLongW(visit.box, GWL_EXSTYLE);
+    visit.link = FindChild(visit.box, L"Static", L"http://www.vorl.example");
+    visit.linkFont = FontOf(visit.link);
+    visit.captionFont = FontOf(FindChild(visit.box, L"Static", L"Check software updates at"));
+    visit.okFont = FontOf(FindChild(visit.box, L"Button", L"OK"));
+    visit.versionShown = FindChild(visit.box, L"Static", L"Version XE5") && FindChild(visit.box, L"Static", L"1.0.0.14");
+    visit.resting = TextColourOf(visit.link);
+    visit.pictureWritten = WriteWindowPicture(visit.box, Picture);
+    MovePointerTo(CentreOnScreen(visit.link));
+    NextStep();
+}
+
+// The pointer on the link turns it purple; then on to the IBObjects logo.
+void OverTheLink() {
+    visit.hovered = TextColourOf(visit.link);
+    if (visit.hovered != Purple && !Waited()) return;
+    SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
+    HWND panel = FindWindowExW(visit.box, nullptr, L"VorlPanel", nullptr);
+    if (HWND logo = FindChildAt(panel, L"VorlPicture", 12, 277)) MovePointerTo(CentreOnScreen(logo));
+    NextStep();
+}
+
+// Over the logo the pointer is the hand; then OK is clicked.
+void OverTheLogo() {
+    visit.handOverLogo = GetCursor() == Hand();
+    if (!visit.handOverLogo && !Waited()) return;
+    HWND ok = FindChild(visit.box, L"Button", L"OK");
+    PostMessageW(ok, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(ok, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    NextStep();
+}
+
+// Once the box is gone, the pointer goes onto the main window's background, with the arrow set
+// first: only the program's own cursor can bring the hand back there.
+void AfterOK() {
+    visit.closedByOK = !IsWindowVisible(visit.box);
+    if (!visit.closedByOK && !Waited()) return;
+    SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
+    POINT background{300, 304};  // between the progress bar and the log
+    ClientToScreen(visit.main, &background);
+    MovePointerTo(background);
+    NextStep();
+}
+
+void OverTheMainWindow() {
+    visit.handOverMainWindow = GetCursor() == Hand();
+    if (!visit.handOverMainWindow && !Waited()) return;
+    PostMessageW(visit.main, WM_CLOSE, 0, 0);
+    NextStep();
+}
+
+void CALLBACK Step(HWND, UINT, UINT_PTR, DWORD) {
+    if (++visit.total > 50 * StepTicks) return ui::Application().Terminate();  // stuck: the asserts say where
+    switch (visit.step) {
+        case 0: return NoteTheBox();
+        case 1: return OverTheLink();
+        case 2: return OverTheLogo();
+        case 3: return AfterOK();
+        case 4: return OverTheMainWindow();
+        default: return;
+    }
+}
+
+class AboutBoxWindow : public PrefixTest {};
+
+TEST_F(AboutBoxWindow, OpenedFromTheHelpMenuAsDesigned) {
+    MailToLoopback();
+    SetCursorPos(0, 0);  // nowhere near the box when it opens
+    ui::TApplication application(ui::CreateNativeWidgetSet());
+    TSDIAppForm& form = SetUpProgram(application);
+    form.Show();
+    visit.main = reinterpret_cast<HWND>(application.Widgets().WindowHandle(form));
+    ASSERT_NE(visit.main, nullptr);
+    HMENU help = GetSubMenu(GetMenu(visit.main), 1);
+    const int items = GetMenuItemCount(help);
+    ASSERT_GT(items, 0);
+    wchar_t last[64] = {};
+    GetMenuStringW(help, items - 1, last, 64, MF_BYPOSITION);
+    ASSERT_EQ(std::wstring(last), L"&About...");
+    // The menu's command, as the system sends it when the user picks the item.
+    PostMessageW(visit.main, WM_COMMAND, MAKEWPARAM(GetMenuItemID(help, items - 1), 0), 0);
+    const UINT_PTR timer = SetTimer(nullptr, 0, TickMs, Step);
+    application.Run();
+    KillTimer(nullptr, timer);
+
+    EXPECT_EQ(visit.step, 5) << "the visit stopped at step " << visit.step;
+    EXPECT_EQ(visit.client.right, 352);
+    EXPECT_EQ(visit.client.bottom, 379);
+    // A tool window's frame: a small caption with the close box, neither resizable nor with the
+    // minimise and maximise boxes.
+    EXPECT_TRUE(visit.exStyle & WS_EX_TOOLWINDOW);
+    EXPECT_EQ(visit.style & WS_CAPTION, WS_CAPTION);
+    EXPECT_TRUE(visit.style & WS_SYSMENU);
+    EXPECT_FALSE(visit.style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    for (const LOGFONTW* font : {&visit.linkFont, &visit.captionFont, &visit.okFont}) {
+        EXPECT_EQ(std::wstring(font->lfFaceName), L"Tahoma");
+        EXPECT_EQ(font->lfHeight, -11);
+    }
+    EXPECT_TRUE(visit.linkFont.lfUnderline) << "the link is underlined";
+    EXPECT_FALSE(visit.captionFont.lfUnderline) << "its caption, in the same face and size, is not";
+    EXPECT_TRUE(visit.versionShown) << "\"Version XE5\" and the build string side by side";
+    EXPECT_EQ(visit.resting, Fuchsia);
+    EXPECT_EQ(visit.hovered, Purple) << "no browser settings: purple under the mouse";
+    EXPECT_TRUE(visit.handOverLogo);
+    EXPECT_TRUE(visit.closedByOK);
+    EXPECT_TRUE(visit.handOverMainWindow) << "nothing sets the hand back";
+    EXPECT_TRUE(visit.pictureWritten);
+    std::printf("picture: %s\n", Picture.string().c_str());
+}
+
+}  // namespace
