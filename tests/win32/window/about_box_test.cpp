@@ -38,6 +38,7 @@ struct Visit {
     HWND main = nullptr, box = nullptr, link = nullptr;
     RECT client{};
     LONG style = 0, exStyle = 0;
+    int captionInset = 0;  // from the window's top edge to its client area's, as the system has it
     LOGFONTW linkFont{}, captionFont{}, okFont{};
     bool versionShown = false, pictureWritten = false;
     COLORREF resting = 0, hovered = 0;
@@ -62,6 +63,11 @@ void NoteTheBox() {
     GetClientRect(visit.box, &visit.client);
     visit.style = GetWindowLongW(visit.box, GWL_STYLE);
     visit.exStyle = GetWindowLongW(visit.box, GWL_EXSTYLE);
+    RECT outer;
+    GetWindowRect(visit.box, &outer);
+    POINT origin{0, 0};
+    ClientToScreen(visit.box, &origin);
+    visit.captionInset = origin.y - outer.top;
     visit.link = FindChild(visit.box, L"Static", L"http://www.vorl.example");
     visit.linkFont = FontOf(visit.link);
     visit.captionFont = FontOf(FindChild(visit.box, L"Static", L"Check software updates at"));
@@ -155,6 +161,12 @@ TEST_F(AboutBoxWindow, OpenedFromTheHelpMenuAsDesigned) {
     EXPECT_EQ(visit.style & WS_CAPTION, WS_CAPTION);
     EXPECT_TRUE(visit.style & WS_SYSMENU);
     EXPECT_FALSE(visit.style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    // The frame the system gives it is the tool window's, its caption lower than an ordinary one.
+    RECT tool{0, 0, 352, 379}, ordinary = tool;
+    AdjustWindowRectEx(&tool, visit.style, FALSE, visit.exStyle);
+    AdjustWindowRectEx(&ordinary, visit.style, FALSE, visit.exStyle & ~WS_EX_TOOLWINDOW);
+    EXPECT_EQ(visit.captionInset, -tool.top);
+    EXPECT_LT(-tool.top, -ordinary.top);
     for (const LOGFONTW* font : {&visit.linkFont, &visit.captionFont, &visit.okFont}) {
         EXPECT_EQ(std::wstring(font->lfFaceName), L"Tahoma");
         EXPECT_EQ(font->lfHeight, -11);
