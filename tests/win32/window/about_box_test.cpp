@@ -2,6 +2,7 @@
 // its tool-window frame and client size, Tahoma 11 px, the underlined link in its colours at rest
 // and under the mouse, the hand over a logo that stays over the main window, and OK closing it.
 // The mouse is moved on the screen; every fact is read back through the system's calls.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,11 +12,13 @@
 #include "About.h"
 #include "ProgramSetup.h"
 #include "SDIMAIN.h"
+#include "ui/picture_data.h"
 #include "ui/application.h"
 #include "ui/native_widget_set.h"
 #include "support/temp_prefix.h"
 // After the framework's headers, whose names the Windows headers would rename.
 #include "platform/win32/windows_api.h"
+#include "ui/win32/picture_store.h"
 #include "program_settings.h"
 #include "window_lookup.h"
 #include "window_picture.h"
@@ -25,7 +28,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path Picture = fs::path(VORL_TEST_ARTIFACTS) / "win32_about_box.png";
-constexpr COLORREF Fuchsia = RGB(255, 0, 255), Purple = RGB(128, 0, 128);
+// The backend's headers leave the framework's own RGB, of the same packing as COLORREF.
+constexpr COLORREF Fuchsia = ui::RGB(255, 0, 255), Purple = ui::RGB(128, 0, 128), White = ui::RGB(255, 255, 255);
 // How long a step waits for the system to deliver what the step before it asked for.
 constexpr int StepTicks = 30;
 constexpr UINT TickMs = 100;
@@ -41,6 +45,11 @@ struct Visit {
     int captionInset = 0;  // from the window's top edge to its client area's, as the system has it
     LOGFONTW linkFont{}, captionFont{}, okFont{};
     bool versionShown = false, pictureWritten = false;
+    // The controls on top where two overlap: the PLX logo over the TKR logo, the link over the
+    // end of its caption.
+    HWND onTopOfLogos = nullptr, plxLogo = nullptr, onTopOfCaption = nullptr;
+    // Where the PLX logo is clear: the TKR logo's colour under it, and the panel's white beside it.
+    COLORREF throughToTkr = 0, expectedTkr = 1, throughToPanel = 0;
     COLORREF resting = 0, hovered = 0;
     bool handOverLogo = false, closedByOK = false, handOverMainWindow = false;
 };
@@ -55,6 +64,33 @@ void NextStep() {
 }
 
 void MovePointerTo(POINT where) { SetCursorPos(where.x, where.y); }
+
+COLORREF AsColorRef(std::uint32_t rgb) { return ui::RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF); }
+
+// The PLX logo (69, 51 on the panel) lies over the TKR logo (50, 35): a point of the PLX logo
+// that is clear where the TKR logo is not, and one clear in both, read from the screen.
+void LookThroughThePlxLogo() {
+    const auto plx = ui::win32::DecodeXpm(ui::PictureData(u"plx_logo"));
+    const auto tkr = ui::win32::DecodeXpm(ui::PictureData(u"tkr_logo"));
+    if (!visit.plxLogo || plx.width != 32 || tkr.width != 32) return;
+    HDC dc = GetDC(visit.plxLogo);
+    bool tkrFound = false, panelFound = false;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            if (!plx.transparent[y * 32 + x]) continue;
+            const int tx = x + 19, ty = y + 16;
+            const bool overTkr = tx < 32 && ty < 32;
+            if (overTkr && !tkr.transparent[ty * 32 + tx] && !tkrFound) {
+                tkrFound = true;
+                visit.expectedTkr = AsColorRef(tkr.pixels[ty * 32 + tx]);
+                visit.throughToTkr = GetPixel(dc, x, y);
+            } else if ((!overTkr || tkr.transparent[ty * 32 + tx]) && x > 16 && !panelFound) {
+                panelFound = true;  // right of the TKR logo and below the DV icon: only the panel
+                visit.throughToPanel = GetPixel(dc, x, y);
+            }
+        }
+    ReleaseDC(visit.plxLogo, dc);
+}
 
 void NoteTheBox() {
     visit.box = FindWindowW(L"VorlForm", L"About vorl Updater");
@@ -74,6 +110,11 @@ void NoteTheBox() {
     visit.okFont = FontOf(FindChild(visit.box, L"Button", L"OK"));
     visit.versionShown = FindChild(visit.box, L"Static", L"Version XE5") && FindChild(visit.box, L"Static", L"1.0.0.14");
     visit.resting = TextColourOf(visit.link);
+    HWND panel = FindWindowExW(visit.box, nullptr, L"VorlPanel", nullptr);
+    visit.plxLogo = FindChildAt(panel, L"VorlPicture", 69, 51);
+    visit.onTopOfLogos = ChildWindowFromPointEx(panel, {75, 55}, CWP_SKIPINVISIBLE);
+    visit.onTopOfCaption = ChildWindowFromPointEx(panel, {150, 105}, CWP_SKIPINVISIBLE);
+    LookThroughThePlxLogo();
     visit.pictureWritten = WriteWindowPicture(visit.box, Picture);
     MovePointerTo(CentreOnScreen(visit.link));
     NextStep();
@@ -173,6 +214,11 @@ TEST_F(AboutBoxWindow, OpenedFromTheHelpMenuAsDesigned) {
     }
     EXPECT_TRUE(visit.linkFont.lfUnderline) << "the link is underlined";
     EXPECT_FALSE(visit.captionFont.lfUnderline) << "its caption, in the same face and size, is not";
+    EXPECT_NE(visit.plxLogo, nullptr);
+    EXPECT_EQ(visit.onTopOfLogos, visit.plxLogo) << "the last of the cascade lies on top";
+    EXPECT_EQ(visit.onTopOfCaption, visit.link);
+    EXPECT_EQ(visit.throughToTkr, visit.expectedTkr) << "the TKR logo shows through the clear PLX logo";
+    EXPECT_EQ(visit.throughToPanel, White) << "the white panel shows through";
     EXPECT_TRUE(visit.versionShown) << "\"Version XE5\" and the build string side by side";
     EXPECT_EQ(visit.resting, Fuchsia);
     EXPECT_EQ(visit.hovered, Purple) << "no browser settings: purple under the mouse";
