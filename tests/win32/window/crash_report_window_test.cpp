@@ -44,6 +44,7 @@ struct Report {
     std::wstring boxTitle;
     std::vector<std::wstring> boxTexts, boxButtons;
     int iconWidth = 0;
+    LONG textWeight = 0, buttonWeight = 0;  // the dialog shows every control's text bold
     bool failedPictureWritten = false, boxClosedByOK = false;
 };
 
@@ -65,9 +66,13 @@ HWND FailureBox() {
 BOOL CALLBACK NoteBoxChild(HWND child, LPARAM) {
     if (!IsWindowVisible(child)) return TRUE;
     const std::wstring kind = ClassOf(child);
-    if (kind == L"Button") report->boxButtons.push_back(TextOf(child));
-    else if (kind == L"Static") report->boxTexts.push_back(TextOf(child));
-    else if (kind == L"VorlPicture") {
+    if (kind == L"Button") {
+        report->boxButtons.push_back(TextOf(child));
+        report->buttonWeight = FontOf(child).lfWeight;
+    } else if (kind == L"Static") {
+        report->boxTexts.push_back(TextOf(child));
+        report->textWeight = FontOf(child).lfWeight;
+    } else if (kind == L"VorlPicture") {
         RECT r;
         GetClientRect(child, &r);
         report->iconWidth = r.right;
@@ -162,6 +167,8 @@ protected:
         EXPECT_EQ(seen.iconWidth, 32) << "the error icon";
         EXPECT_EQ(seen.boxTexts, texts);
         EXPECT_EQ(seen.boxButtons, std::vector<std::wstring>{L"OK"});
+        EXPECT_EQ(seen.textWeight, FW_BOLD);
+        EXPECT_EQ(seen.buttonWeight, FW_BOLD);
         EXPECT_TRUE(seen.boxClosedByOK);
     }
 };
