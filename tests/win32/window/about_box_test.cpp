@@ -85,7 +85,7 @@ void LookThroughThePlxLogo() {
                 visit.expectedTkr = AsColorRef(tkr.pixels[ty * 32 + tx]);
                 visit.throughToTkr = GetPixel(dc, x, y);
             } else if ((!overTkr || tkr.transparent[ty * 32 + tx]) && x > 16 && !panelFound) {
-                panelFound = true;  // right of the TKR logo and below the DV icon: only the panel
+                panelFound = true;  // right of the TKR logo and the DV icon: only the panel beneath
                 visit.throughToPanel = GetPixel(dc, x, y);
             }
         }
