@@ -18,9 +18,9 @@ FontCache::~FontCache() {
 }
 
 HFONT FontCache::Get(const TFont& font) {
-    const auto key = std::make_tuple(font.Name, font.Height, font.Bold);
+    const auto key = std::make_tuple(font.Name, font.Height, font.Bold, font.Underline);
     if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
-    const HFONT made = ::CreateFontW(-font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+    const HFONT made = ::CreateFontW(-font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, font.Underline, FALSE,
                                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                      DEFAULT_PITCH | FF_DONTCARE, Wide(font.Name).c_str());
     fonts_.emplace(key, made);

@@ -1,6 +1,6 @@
 #pragma once
-// The GDI fonts of the controls: one per face, height and weight, made on first use and kept
-// until the backend goes; and the measurements the framework asks for, taken with them.
+// The GDI fonts of the controls: one per face, height, weight and underline, made on first use
+// and kept until the backend goes; and the measurements the framework asks for, taken with them.
 #include <map>
 #include <tuple>
 
@@ -25,7 +25,7 @@ public:
     TSize WrappedTextExtent(const TFont& font, UStringView text, int maxWidth);
 
 private:
-    std::map<std::tuple<UString, int, bool>, HFONT> fonts_;
+    std::map<std::tuple<UString, int, bool, bool>, HFONT> fonts_;
 };
 
 // A device context of the screen with a font selected, for measuring.

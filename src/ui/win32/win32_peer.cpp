@@ -18,7 +18,11 @@ Win32Peer::Win32Peer(TControl& control, Backend& backend, const WindowKind& kind
     : control_(control), backend_(backend) {
     window_ = ::CreateWindowExW(kind.exStyle, kind.className, L"", kind.style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0,
                                 0, HostWindowOf(control), nullptr, Instance(), nullptr);
-    if (window_) ::SetPropW(window_, PeerProperty, this);
+    if (!window_) return;
+    ::SetPropW(window_, PeerProperty, this);
+    // The system puts a new child under its older siblings; a control made later lies on top of
+    // those it overlaps, as the form was designed (the about box's cascade of pictures).
+    ::SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 Win32Peer::~Win32Peer() {

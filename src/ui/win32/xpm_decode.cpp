@@ -16,7 +16,39 @@ struct XpmColour {
     bool transparent = false;
 };
 
-// "<key> c #RRGGBB" or "<key> c None", the key being charsPerPixel characters.
+// "#" and one to four hex digits per channel, as X writes colours: each channel's top 8 bits.
+bool ParseHexColour(const std::string& digits, std::uint32_t& rgb) {
+    const std::size_t count = digits.size();
+    if (count == 0 || count % 3 != 0 || count > 12 ||
+        digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    const std::size_t per = count / 3;
+    rgb = 0;
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        const auto value = static_cast<std::uint32_t>(std::strtoul(digits.substr(channel * per, per).c_str(), nullptr, 16));
+        rgb = rgb << 8 | (per == 1 ? value * 0x11 : value >> (4 * (per - 2)));
+    }
+    return true;
+}
+
+// The colour names the program's pictures use: black, white and X's greys "gray0" to "gray100".
+bool ParseNamedColour(const std::string& name, std::uint32_t& rgb) {
+    if (name == "black" || name == "white") {
+        rgb = name == "black" ? 0 : 0xFFFFFF;
+        return true;
+    }
+    if (name.size() < 5 || (name.compare(0, 4, "gray") != 0 && name.compare(0, 4, "grey") != 0) ||
+        name.find_first_not_of("0123456789", 4) != std::string::npos || name.size() > 7)
+        return false;
+    const int level = std::atoi(name.c_str() + 4);
+    if (level > 100) return false;
+    const auto grey = static_cast<std::uint32_t>((level * 255 + 49) / 100);  // X's rounding
+    rgb = grey << 16 | grey << 8 | grey;
+    return true;
+}
+
+// "<key> c <colour>", the key being charsPerPixel characters and the colour "None", "#" and hex
+// digits, or a name.
 bool ParseColour(const char* line, int charsPerPixel, std::string& key, XpmColour& colour) {
     if (static_cast<int>(std::strlen(line)) < charsPerPixel) return false;
     key.assign(line, static_cast<std::size_t>(charsPerPixel));
@@ -24,13 +56,13 @@ bool ParseColour(const char* line, int charsPerPixel, std::string& key, XpmColou
     if (!visual) return false;
     const char* value = visual + 3;
     while (*value == ' ') ++value;
-    if (std::strncmp(value, "None", 4) == 0) {
+    const std::string word(value, std::strcspn(value, " \t"));
+    if (word == "None") {
         colour.transparent = true;
         return true;
     }
-    if (*value != '#' || std::strlen(value) < 7) return false;
-    colour.rgb = static_cast<std::uint32_t>(std::strtoul(std::string(value + 1, 6).c_str(), nullptr, 16));
-    return true;
+    if (word.starts_with('#')) return ParseHexColour(word.substr(1), colour.rgb);
+    return ParseNamedColour(word, colour.rgb);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "support/temp_prefix.h"
 // After the framework's headers, whose names the Windows headers would rename.
 #include "platform/win32/windows_api.h"
+#include "window_lookup.h"
 
 namespace {
 
@@ -25,20 +26,6 @@ std::vector<std::wstring> Items(HMENU menu) {
     std::vector<std::wstring> items;
     for (int i = 0; i < GetMenuItemCount(menu); ++i) items.push_back(MenuText(menu, i));
     return items;
-}
-
-struct Found {
-    const wchar_t* text;
-    HWND window = nullptr;
-};
-
-BOOL CALLBACK FindByText(HWND child, LPARAM data) {
-    auto& found = *reinterpret_cast<Found*>(data);
-    wchar_t text[128] = {};
-    GetWindowTextW(child, text, 128);
-    if (std::wstring(text) != found.text) return TRUE;
-    found.window = child;
-    return FALSE;
 }
 
 class MainWindow : public PrefixTest {};
@@ -56,18 +43,14 @@ TEST_F(MainWindow, NativeControlsAtTheirDesignedPlacesInTahoma) {
     EXPECT_EQ(client.right, 429);
     EXPECT_EQ(client.bottom, 561);
 
-    Found button{L"Update PLX"};
-    EnumChildWindows(window, FindByText, reinterpret_cast<LPARAM>(&button));
-    ASSERT_NE(button.window, nullptr);
-    RECT place;
-    GetWindowRect(button.window, &place);
-    MapWindowPoints(nullptr, GetParent(button.window), reinterpret_cast<POINT*>(&place), 2);
+    HWND button = FindChild(window, L"Button", L"Update PLX");
+    ASSERT_NE(button, nullptr);
+    const RECT place = PlaceInParent(button);
     EXPECT_EQ(place.left, 259);  // inside its panel
     EXPECT_EQ(place.top, 4);
     EXPECT_EQ(place.right - place.left, 123);
     EXPECT_EQ(place.bottom - place.top, 25);
-    LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(button.window, WM_GETFONT, 0, 0)), sizeof font, &font);
+    const LOGFONTW font = FontOf(button);
     EXPECT_EQ(std::wstring(font.lfFaceName), L"Tahoma");
     EXPECT_EQ(font.lfHeight, -13);
 

@@ -3,7 +3,6 @@
 // delivers; a picture of it, taken with the system's own drawing calls, stays under the build tree.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,24 +14,14 @@
 #include "ui/native_widget_set.h"
 // After the framework's headers, whose names the Windows headers would rename.
 #include "platform/win32/windows_api.h"
+#include "window_lookup.h"
+#include "window_picture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path Picture = fs::path(VORL_TEST_ARTIFACTS) / "win32_file_not_found.bmp";
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[512] = {};
-    GetWindowTextW(window, text, 512);
-    return text;
-}
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
+const fs::path Picture = fs::path(VORL_TEST_ARTIFACTS) / "win32_file_not_found.png";
 
 // What the box showed while it was open.
 struct Seen {
@@ -42,35 +31,6 @@ struct Seen {
     std::vector<std::wstring> labels, buttons;
     bool pictureWritten = false;
 };
-
-// The window's client area as a 24-bit BMP file, drawn from the screen by the system.
-bool WritePicture(HWND window, const fs::path& file) {
-    RECT client;
-    GetClientRect(window, &client);
-    const int width = client.right, height = client.bottom;
-    HDC screen = GetDC(window);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    const bool copied = BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    GdiFlush();
-    const DWORD stride = (width * 3 + 3) & ~3, size = stride * height;
-    BITMAPFILEHEADER header{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
-                            sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-    out.write(static_cast<const char*>(bits), size);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, screen);
-    return copied && out.good();
-}
 
 Seen seen;
 
@@ -98,7 +58,7 @@ void CALLBACK LookAtTheBox(HWND, UINT, UINT_PTR timer, DWORD) {
     seen.title = TextOf(box);
     GetClientRect(box, &seen.client);
     EnumChildWindows(box, NoteChild, 0);
-    seen.pictureWritten = WritePicture(box, Picture);
+    seen.pictureWritten = WriteWindowPicture(box, Picture);
     HWND ok = FindWindowExW(box, nullptr, L"Button", L"OK");
     if (!ok) return ui::Application().Terminate();
     PostMessageW(ok, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
