@@ -16,10 +16,10 @@
 #include "ui/application.h"
 #include "ui/native_widget_set.h"
 #include "support/temp_prefix.h"
+#include "support/workstation.h"
 // After the framework's headers, whose names the Windows headers would rename.
 #include "platform/win32/windows_api.h"
 #include "ui/win32/picture_store.h"
-#include "program_settings.h"
 #include "window_lookup.h"
 #include "window_picture.h"
 
@@ -174,7 +174,9 @@ void CALLBACK Step(HWND, UINT, UINT_PTR, DWORD) {
 class AboutBoxWindow : public PrefixTest {};
 
 TEST_F(AboutBoxWindow, OpenedFromTheHelpMenuAsDesigned) {
-    MailToLoopback();
+    WriteSettings(prefix_,
+                  "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
+                  "\"SMTPHost\"=\"127.0.0.1\"\r\n");
     SetCursorPos(0, 0);  // nowhere near the box when it opens
     ui::TApplication application(ui::CreateNativeWidgetSet());
     TSDIAppForm& form = SetUpProgram(application);

@@ -16,11 +16,11 @@
 #include "network/line_server.h"
 #include "peers/loopback_port.h"
 #include "support/temp_prefix.h"
+#include "support/workstation.h"
 #include "ui/application.h"
 #include "ui/native_widget_set.h"
 // After the framework's headers, whose names the Windows headers would rename.
 #include "platform/win32/windows_api.h"
-#include "program_settings.h"
 #include "support/environment.h"
 #include "window_lookup.h"
 #include "window_picture.h"
@@ -133,8 +133,9 @@ protected:
     fs::path Workstation(std::uint16_t smtpPort) {
         fs::create_directories(prefix_.Drive('d') / "dl");
         const std::u16string folder = prefix_.WindowsPath('d', u"dl");
-        SetProgramSetting(L"DownLoadDir", std::wstring(folder.begin(), folder.end()));
-        MailToLoopback();
+        WriteSettings(prefix_,
+                      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
+                      "\"DownLoadDir\"=" + RegString(folder) + "\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n");
         SetEnv("VORL_SMTP_PORT", std::to_string(smtpPort));
         return prefix_.Drive('d') / "dl" / ToUtf8(TCrashReportFile::FileName());
     }
