@@ -23,7 +23,8 @@ require_programs() {
   done
 }
 
-# start_nginx PORT ROOT [EXTRA_SERVER_LINES]: nginx in the foreground of a background job.
+# start_nginx PORT ROOT [EXTRA_SERVER_LINES]: nginx in the foreground of a background job;
+# $nginx_http_lines, when set, go into the http block (a log format, say).
 start_nginx_on() {
   local port=$1 root=$2 extra=${3:-}
   mkdir -p "$work/tmp"
@@ -43,6 +44,7 @@ http {
     scgi_temp_path $work/tmp/scgi;
     default_type application/octet-stream;
     sendfile on;
+    ${nginx_http_lines:-}
     server { listen 127.0.0.1:$port; root $root; $extra }
 }
 CONF
