@@ -84,6 +84,12 @@ time_figures() {
     END { printf "%.3f %d %.3f\n", s, kb, cpu }' "$1"
 }
 
+# "SECONDS PEAK_KIB CPU_SECONDS" of curl fetching URL into FILE: curl_figures FILE URL.
+curl_figures() {
+  /usr/bin/time -v -o "$work/time.txt" curl -s -o "$1" "$2"
+  time_figures "$work/time.txt"
+}
+
 # The medians and peaks of two tools: summary NAME_A NAME_B FILE_A FILE_B, each file holding "SECONDS PEAK_KIB CPU_SECONDS" lines.
 summary() {
   local a=$1 b=$2 fa=$3 fb=$4

@@ -130,8 +130,7 @@ run_updater() {
 
 run_curl() {
   rm -f "$demo/prefix/drive_d/Downloads/plx.exe"
-  /usr/bin/time -v -o "$work/time.txt" curl -s -o "$demo/prefix/drive_d/Downloads/plx.exe" "${VORL_UPDATE_URL}plx.exe"
-  time_figures "$work/time.txt"
+  curl_figures "$demo/prefix/drive_d/Downloads/plx.exe" "${VORL_UPDATE_URL}plx.exe"
 }
 
 : > "$work/updater.txt"
