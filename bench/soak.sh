@@ -7,7 +7,8 @@
 # fails by 404 (the file is missing), "Update PLX DLL" fails by a TCP reset part way through
 # the body (bench/reset_peer.py stands in front of nginx, answers that one file itself and
 # resets the connection after 0 to 8 MiB of it; everything else it passes to nginx). The
-# published build never matches, so every command downloads. Samples the process every 0.2 s:
+# published build never matches, so every command downloads. Each failing command reports its
+# exception by mail, as on a workstation: an aiosmtpd sink (tests/peers/smtp_sink.py) takes them. Samples the process every 0.2 s:
 # requests served so far, RSS, descriptors, threads; prints the first sample after the tenth
 # command and the highest figures after it.
 set -euo pipefail
@@ -23,9 +24,9 @@ bench_build "$build" updater vorlcmd vorl_demo
 make_work
 resizer=
 peer=
+mail=
 cleanup_extra() {
-  [ -n "$resizer" ] && kill "$resizer" 2>/dev/null
-  [ -n "$peer" ] && kill "$peer" 2>/dev/null
+  for job in "$resizer" "$peer" "$mail"; do [ -n "$job" ] && kill "$job" 2>/dev/null; done
   true
 }
 
@@ -51,6 +52,13 @@ for _ in $(seq 100); do [ -s "$work/peer.txt" ] && break; sleep 0.05; done
 peer_port=$(head -1 "$work/peer.txt")
 [ -n "$peer_port" ] || { echo "the reset peer did not start" >&2; exit 1; }
 export VORL_UPDATE_URL="http://127.0.0.1:$peer_port/dmdocuments/tkrplxupdate/"
+
+mkdir -p "$work/mail"
+export VORL_SMTP_PORT=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+/usr/bin/python3 "$root/tests/peers/smtp_sink.py" "$VORL_SMTP_PORT" "$work/mail" tkrplx Kstone58 > "$work/mail.txt" 2>&1 &
+mail=$!
+for _ in $(seq 100); do grep -q listening "$work/mail.txt" && break; sleep 0.05; done
+grep -q listening "$work/mail.txt" || { echo "the mail sink did not start:" >&2; cat "$work/mail.txt" >&2; exit 1; }
 export VORL_PREFIX=$work/prefix
 install_root="$work/prefix/drive_c/Program Files (x86)/vorl"
 mkdir -p "$install_root/plx" "$install_root/tkr" "$work/prefix/drive_d/Downloads"
@@ -77,6 +85,7 @@ while kill -0 "$pid" 2>/dev/null; do
 done
 wait "$pid" && status=0 || status=$?
 echo "after: $(load_line)"
+[ "$status" = 0 ] || { echo "the updater failed (exit code $status):" >&2; grep -v '^control ' "$work/out.txt" | tail -5 >&2; exit 1; }
 echo "exit code $status; log of the last command:"; grep '^log ' "$work/out.txt" | tail -3
 # Each command asks for its version file, and then for its component unless the check failed.
 awk -v first=20 '
@@ -88,4 +97,5 @@ echo "requests served by nginx, by status:" \
 awk '{ n++; if ($3 == 0) none++; else if ($3 > 4194304) spilled++; sent += $3 }
   END { printf "reset by the peer: %d (after no body %d, after more than 4 MiB %d; %.1f MiB of body sent in all)\n", n, none, spilled, sent / 1048576 }' \
   "$work/logs/resets.log"
+echo "error reports mailed: $(find "$work/mail" -name '*.eml' | wc -l)"
 echo "temporary files left: $(find "$work/prefix/temp" -type f ! -name lock 2>/dev/null | wc -l)"
