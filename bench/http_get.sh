@@ -17,7 +17,8 @@ size_mib=${SIZE_MIB:-512}
 require_programs /usr/sbin/nginx /usr/bin/curl /usr/bin/time
 
 bench_build "$build" vorlnet
-vorlnet=$build/vorlnet
+# VORLNET names another vorlnet to measure instead, an earlier build say.
+vorlnet=${VORLNET:-$build/vorlnet}
 
 make_work
 
