@@ -3,8 +3,9 @@
 # file from nginx on loopback into the same folder.
 #
 # Builds vorlnet in Release (default build/bench), serves a file of SIZE_MIB MiB (default 512)
-# of random bytes, then runs the two tools alternately RUNS times each (default 5) under
-# /usr/bin/time -v after one untimed fetch that puts the file in the page cache. Prints each
+# of random bytes, then runs the two tools alternately RUNS times each (default 5), each first in
+# every other round, under /usr/bin/time -v after one untimed fetch that puts the file in the
+# page cache, and each after the file system has written out what came before. Prints each
 # run, the median wall-clock times, their ratio (vorlnet / curl), each tool's peak RSS and the
 # machine's load, against the goals: ratio <= 1.00, vorlnet's peak RSS <= 64 MiB at any size.
 set -euo pipefail
@@ -17,7 +18,8 @@ size_mib=${SIZE_MIB:-512}
 require_programs /usr/sbin/nginx /usr/bin/curl /usr/bin/time
 
 bench_build "$build" vorlnet
-vorlnet=$build/vorlnet
+# VORLNET names another vorlnet to measure instead, an earlier build say.
+vorlnet=${VORLNET:-$build/vorlnet}
 
 make_work
 
@@ -29,10 +31,12 @@ start_nginx "$work/www"
 url="http://127.0.0.1:$port/big.bin"
 curl -s -o /dev/null "$url"
 
-# Seconds and peak kilobytes of one timed run.
+# Seconds and peak kilobytes of one timed run. The last run's file is written out first, untimed:
+# otherwise each run pays for the writeback of the one before, by the other tool.
 timed() {
   local out=$work/out.bin
   rm -f "$out"
+  sync -f "$work"
   /usr/bin/time -v -o "$work/time.txt" "$@" "$out" >/dev/null 2>&1
   cmp -s "$out" "$work/www/big.bin" || { echo "wrong output from: $*" >&2; exit 1; }
   rm -f "$out"
@@ -43,13 +47,19 @@ timed() {
 : > "$work/curl.txt"
 echo "before: $(load_line)"
 echo "run  tool     seconds  peak RSS (KiB)  processor seconds"
-for run in $(seq "$runs"); do
+run_vorlnet() {
   read -r s kb cpu < <(timed "$vorlnet" get "$url" -o)
   echo "$s $kb $cpu" >> "$work/vorlnet.txt"
   printf '%-4s %-8s %7s  %-14s  %s\n' "$run" vorlnet "$s" "$kb" "$cpu"
+}
+run_curl() {
   read -r s kb cpu < <(timed curl -s "$url" -o)
   echo "$s $kb $cpu" >> "$work/curl.txt"
   printf '%-4s %-8s %7s  %-14s  %s\n' "$run" curl "$s" "$kb" "$cpu"
+}
+# Each tool goes first in every other round.
+for run in $(seq "$runs"); do
+  if [ $((run % 2)) = 1 ]; then run_vorlnet; run_curl; else run_curl; run_vorlnet; fi
 done
 echo "after: $(load_line)"
 echo

@@ -23,7 +23,8 @@ require_programs() {
   done
 }
 
-# start_nginx PORT ROOT [EXTRA_SERVER_LINES]: nginx in the foreground of a background job.
+# start_nginx PORT ROOT [EXTRA_SERVER_LINES]: nginx in the foreground of a background job;
+# $nginx_http_lines, when set, go into the http block (a log format, say).
 start_nginx_on() {
   local port=$1 root=$2 extra=${3:-}
   mkdir -p "$work/tmp"
@@ -43,6 +44,7 @@ http {
     scgi_temp_path $work/tmp/scgi;
     default_type application/octet-stream;
     sendfile on;
+    ${nginx_http_lines:-}
     server { listen 127.0.0.1:$port; root $root; $extra }
 }
 CONF
@@ -80,6 +82,12 @@ time_figures() {
     /Maximum resident set size/ { kb = $2 }
     /User time|System time/ { cpu += $2 }
     END { printf "%.3f %d %.3f\n", s, kb, cpu }' "$1"
+}
+
+# "SECONDS PEAK_KIB CPU_SECONDS" of curl fetching URL into FILE: curl_figures FILE URL.
+curl_figures() {
+  /usr/bin/time -v -o "$work/time.txt" curl -s -o "$1" "$2"
+  time_figures "$work/time.txt"
 }
 
 # The medians and peaks of two tools: summary NAME_A NAME_B FILE_A FILE_B, each file holding "SECONDS PEAK_KIB CPU_SECONDS" lines.

@@ -4,10 +4,13 @@
 #
 # COMMANDS (default 1000) commands, in turn: "Update PLX" and "Update TKR" download components
 # whose size changes while the run goes on (1 to 16 MiB, replaced every 0.3 s), "Update DV"
-# fails by 404 (the file is missing), "Update PLX DLL" fails by a dropped connection (nginx
-# closes it without an answer, "return 444"). The published build never matches, so every
-# command downloads. Samples the process every 0.2 s: requests served so far, RSS, descriptors,
-# threads; prints the first sample after the tenth command and the highest figures after it.
+# fails by 404 (the file is missing), "Update PLX DLL" fails by a TCP reset part way through
+# the body (bench/reset_peer.py stands in front of nginx, answers that one file itself and
+# resets the connection after 0 to 8 MiB of it; everything else it passes to nginx). The
+# published build never matches, so every command downloads. Each failing command reports its
+# exception by mail, as on a workstation: an aiosmtpd sink (tests/peers/smtp_sink.py) takes them. Samples the process every 0.2 s:
+# requests served so far, RSS, descriptors, threads; prints the first sample after the tenth
+# command and the highest figures after it.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,7 +23,12 @@ bench_build "$build" updater vorlcmd vorl_demo
 
 make_work
 resizer=
-cleanup_extra() { [ -n "$resizer" ] && kill "$resizer" 2>/dev/null || true; }
+peer=
+mail=
+cleanup_extra() {
+  for job in "$resizer" "$peer" "$mail"; do [ -n "$job" ] && kill "$job" 2>/dev/null; done
+  true
+}
 
 folder=$work/www/dmdocuments/tkrplxupdate
 mkdir -p "$folder"
@@ -35,9 +43,22 @@ publish plx.exe; publish tkr.exe
 resizer=$!
 
 mkdir -p "$work/logs"
-sed_extra="location = /dmdocuments/tkrplxupdate/plxdll.dll { return 444; }"
-start_nginx "$work/www" "access_log $work/logs/access.log; $sed_extra"
-export VORL_UPDATE_URL="http://127.0.0.1:$port/dmdocuments/tkrplxupdate/"
+start_nginx "$work/www" "access_log $work/logs/access.log;"
+: > "$work/logs/resets.log"
+/usr/bin/python3 "$root/bench/reset_peer.py" "$port" "$work/logs/resets.log" /dmdocuments/tkrplxupdate/plxdll.dll \
+  > "$work/peer.txt" &
+peer=$!
+for _ in $(seq 100); do [ -s "$work/peer.txt" ] && break; sleep 0.05; done
+peer_port=$(head -1 "$work/peer.txt")
+[ -n "$peer_port" ] || { echo "the reset peer did not start" >&2; exit 1; }
+export VORL_UPDATE_URL="http://127.0.0.1:$peer_port/dmdocuments/tkrplxupdate/"
+
+mkdir -p "$work/mail"
+export VORL_SMTP_PORT=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+/usr/bin/python3 "$root/tests/peers/smtp_sink.py" "$VORL_SMTP_PORT" "$work/mail" tkrplx Kstone58 > "$work/mail.txt" 2>&1 &
+mail=$!
+for _ in $(seq 100); do grep -q listening "$work/mail.txt" && break; sleep 0.05; done
+grep -q listening "$work/mail.txt" || { echo "the mail sink did not start:" >&2; cat "$work/mail.txt" >&2; exit 1; }
 export VORL_PREFIX=$work/prefix
 install_root="$work/prefix/drive_c/Program Files (x86)/vorl"
 mkdir -p "$install_root/plx" "$install_root/tkr" "$work/prefix/drive_d/Downloads"
@@ -55,7 +76,7 @@ echo "before: $(load_line)"
 pid=$!
 : > "$work/samples.txt"
 while kill -0 "$pid" 2>/dev/null; do
-  requests=$(wc -l < "$work/logs/access.log" 2>/dev/null || echo 0)
+  requests=$(cat "$work/logs/access.log" "$work/logs/resets.log" 2>/dev/null | wc -l)
   rss=$(awk '/VmRSS/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
   threads=$(awk '/Threads/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
   fds=$( (ls "/proc/$pid/fd" 2>/dev/null || true) | wc -l)
@@ -64,12 +85,17 @@ while kill -0 "$pid" 2>/dev/null; do
 done
 wait "$pid" && status=0 || status=$?
 echo "after: $(load_line)"
+[ "$status" = 0 ] || { echo "the updater failed (exit code $status):" >&2; grep -v '^control ' "$work/out.txt" | tail -5 >&2; exit 1; }
 echo "exit code $status; log of the last command:"; grep '^log ' "$work/out.txt" | tail -3
 # Each command asks for its version file, and then for its component unless the check failed.
 awk -v first=20 '
   $1 >= first && !seen { seen = 1; printf "after the first ten commands (%d requests): RSS %d KiB, %d descriptors, %d threads\n", $1, $2, $3, $4 }
   seen { if ($2 > r) r = $2; if ($3 > f) f = $3; if ($4 > t) t = $4; last = $0 }
   END { printf "highest after that: RSS %d KiB, %d descriptors, %d threads (%d samples; last: %s)\n", r, f, t, NR, last }' "$work/samples.txt"
-echo "requests served, by status (444: closed without an answer):" \
+echo "requests served by nginx, by status:" \
   $(awk '{ print $9 }' "$work/logs/access.log" | sort | uniq -c | awk '{ printf "%s x%s ", $2, $1 }')
+awk '{ n++; if ($3 == 0) none++; else if ($3 > 4194304) spilled++; sent += $3 }
+  END { printf "reset by the peer: %d (after no body %d, after more than 4 MiB %d; %.1f MiB of body sent in all)\n", n, none, spilled, sent / 1048576 }' \
+  "$work/logs/resets.log"
+echo "error reports mailed: $(find "$work/mail" -name '*.eml' | wc -l)"
 echo "temporary files left: $(find "$work/prefix/temp" -type f ! -name lock 2>/dev/null | wc -l)"

@@ -53,8 +53,7 @@ run_updater() {
 
 run_curl() {
   fresh_prefix
-  /usr/bin/time -v -o "$work/time.txt" curl -s -o "$work/prefix/drive_d/Downloads/plx.exe" "${VORL_UPDATE_URL}plx.exe"
-  time_figures "$work/time.txt"
+  curl_figures "$work/prefix/drive_d/Downloads/plx.exe" "${VORL_UPDATE_URL}plx.exe"
 }
 
 : > "$work/updater.txt"

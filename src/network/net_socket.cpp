@@ -157,14 +157,21 @@ void TNetSocket::SetNonBlocking(bool nonBlocking) {
     nonBlocking_ = nonBlocking;
 }
 
+// With a time limit the receive comes first and the wait only when nothing has come: while a
+// body streams in, data is nearly always there, and a wait before every piece would double the
+// calls (under wine each is a round trip to its server).
 std::size_t TNetSocket::Receive(std::span<std::byte> buffer, int timeoutMs) {
     if (!socket_) RaiseSocketError(platform::WSAENOTCONN);
-    if (timeoutMs > 0 && !Readable(timeoutMs)) throw ENetReadTimeout();
-    // After the wait, data or a close is there, so only a receive without a wait needs blocking.
-    if (timeoutMs <= 0) SetNonBlocking(false);
-    std::size_t received = 0;
-    Check(platform::Recv(socket_.get(), buffer, received));
-    return received;
+    SetNonBlocking(timeoutMs > 0);
+    for (;;) {
+        std::size_t received = 0;
+        const int error = platform::Recv(socket_.get(), buffer, received);
+        if (error != platform::WSAEWOULDBLOCK) {
+            Check(error);
+            return received;
+        }
+        if (!Readable(timeoutMs)) throw ENetReadTimeout();
+    }
 }
 
 bool TNetSocket::Readable(int timeoutMs) {
