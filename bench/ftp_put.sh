@@ -3,8 +3,9 @@
 # file to vsftpd on loopback in active mode (`curl -P -`).
 #
 # Builds vorlnet in Release (default build/bench), makes a file of SIZE_MIB MiB (default 256) of
-# random bytes, then runs the two tools alternately RUNS times each (default 5) under
-# /usr/bin/time -v after one untimed upload that puts the file in the page cache. Each upload
+# random bytes, then runs the two tools alternately RUNS times each (default 5), each first in
+# every other round, under /usr/bin/time -v after one untimed upload that puts the file in the
+# page cache, and each after the file system has written out what came before. Each upload
 # replaces the last and is compared with the file. Prints each run, the median wall-clock times,
 # their ratio (vorlnet / curl) and each tool's peak RSS, against the goals: ratio <= 1.00,
 # vorlnet's peak RSS under 16 MiB (the file is streamed, never held).
@@ -78,9 +79,12 @@ done
 [ -n "$vsftpd_pid" ] || { echo "vsftpd did not start:" >&2; cat "$work/vsftpd.log" >&2; exit 1; }
 "$vorlnet" put "$work/big.bin" "ftp://anonymous:bench@127.0.0.1:$port/up" >/dev/null
 
-# Seconds and peak kilobytes of one timed run; the upload must arrive whole.
+# Seconds and peak kilobytes of one timed run; the upload must arrive whole. The last upload is
+# removed and written out first, untimed: otherwise each run pays for the one before, by the
+# other tool.
 timed() {
   rm -f "$work/root/up/big.bin"
+  sync -f "$work"
   /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>&1
   cmp -s "$work/root/up/big.bin" "$work/big.bin" || { echo "wrong upload from: $*" >&2; exit 1; }
   awk -F': ' '
@@ -94,13 +98,19 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 : > "$work/vorlnet.txt"
 : > "$work/curl.txt"
 echo "run  tool     seconds  peak RSS (KiB)"
-for run in $(seq "$runs"); do
+run_vorlnet() {
   read -r s kb < <(timed "$vorlnet" put "$work/big.bin" "ftp://anonymous:bench@127.0.0.1:$port/up")
   echo "$s $kb" >> "$work/vorlnet.txt"
   printf '%-4s %-8s %7s  %s\n' "$run" vorlnet "$s" "$kb"
+}
+run_curl() {
   read -r s kb < <(timed curl -s -P - -T "$work/big.bin" "ftp://anonymous:bench@127.0.0.1:$port/up/")
   echo "$s $kb" >> "$work/curl.txt"
   printf '%-4s %-8s %7s  %s\n' "$run" curl "$s" "$kb"
+}
+# Each tool goes first in every other round.
+for run in $(seq "$runs"); do
+  if [ $((run % 2)) = 1 ]; then run_vorlnet; run_curl; else run_curl; run_vorlnet; fi
 done
 
 vorlnet_median=$(cut -d' ' -f1 "$work/vorlnet.txt" | median)
