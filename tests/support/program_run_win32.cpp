@@ -1,0 +1,99 @@
+#include "support/program_run.h"
+
+#include "platform/win32/windows_api.h"
+
+#include "support/temp_prefix.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr DWORD kLimitMs = 60 * 1000;
+
+// One argument as the C runtime's command-line parser reads it back: in quotes, with the
+// backslashes before a quote doubled and the quote escaped.
+std::wstring Quoted(const std::wstring& argument) {
+    std::wstring quoted = L"\"";
+    size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L"\"";
+}
+
+std::wstring Wide(const std::string& utf8) {
+    std::wstring wide(utf8.size() + 1, L'\0');
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                                        static_cast<int>(wide.size()));
+    wide.resize(static_cast<size_t>(n));
+    return wide;
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE h) : h_(h) {}
+    ~Handle() {
+        if (h_ && h_ != INVALID_HANDLE_VALUE) ::CloseHandle(h_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return h_; }
+    bool ok() const { return h_ && h_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE h_;
+};
+
+// A file the child inherits as a standard handle.
+HANDLE InheritedFile(const fs::path& path, DWORD access, DWORD disposition) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return ::CreateFileW(path.wstring().c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& outputFolder,
+                      const fs::path& workFolder) {
+    ProgramRun run;
+    const fs::path out = outputFolder / "stdout";
+    const fs::path err = outputFolder / "stderr";
+    {
+        const Handle in(InheritedFile(L"NUL", GENERIC_READ, OPEN_EXISTING));
+        const Handle o(InheritedFile(out, GENERIC_WRITE, CREATE_ALWAYS));
+        const Handle e(InheritedFile(err, GENERIC_WRITE, CREATE_ALWAYS));
+        if (!o.ok() || !e.ok()) return run;
+        std::wstring commandLine = Quoted(program.wstring());
+        for (const std::string& argument : args) commandLine += L" " + Quoted(Wide(argument));
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in.get();
+        startup.hStdOutput = o.get();
+        startup.hStdError = e.get();
+        PROCESS_INFORMATION process{};
+        const std::wstring folder = workFolder.wstring();
+        if (!::CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                              nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process))
+            return run;
+        const Handle child(process.hProcess);
+        const Handle thread(process.hThread);
+        DWORD code = 0;
+        if (::WaitForSingleObject(child.get(), kLimitMs) != WAIT_OBJECT_0) {
+            ::TerminateProcess(child.get(), 1);
+            ::WaitForSingleObject(child.get(), INFINITE);
+        } else if (::GetExitCodeProcess(child.get(), &code)) {
+            run.exitCode = static_cast<int>(code);
+        }
+    }
+    run.out = ReadWholeFile(out);
+    run.err = ReadWholeFile(err);
+    return run;
+}
