@@ -93,7 +93,8 @@ TEST_F(Vorlnet, MailSendsATestReportThroughTheUpdatersSender) {
     const auto mails = server.Mails(1);
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_NE(mails[0].envelope.find("to admin@vorl.example"), std::string::npos) << mails[0].envelope;
-    EXPECT_NE(mails[0].message.find("Subject: vorlnet: Exception (Bug "), std::string::npos);
+    EXPECT_NE(mails[0].message.find("Subject: vorlnet" + std::string(kProgramExtension) + ": Exception (Bug "),
+              std::string::npos);
 
     const ProgramRun refused = Start({"mail", at, "--user", AiosmtpdPeer::kUser, "--password", "wrong", "--to", "a@b"});
     EXPECT_EQ(refused.exitCode, 1);

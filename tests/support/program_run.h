@@ -11,6 +11,14 @@ struct ProgramRun {
     std::string err;
 };
 
+// How the file names of programs end: a module's name, which mail subjects and reports show, is
+// its file name.
+#ifdef _WIN32
+inline constexpr const char* kProgramExtension = ".exe";
+#else
+inline constexpr const char* kProgramExtension = "";
+#endif
+
 // Runs program with args, its standard output and error kept in files of outputFolder, in the
 // current folder workFolder (this process's own when empty). It is ended when it runs longer than
 // a minute.

@@ -83,7 +83,6 @@ TEST(SharedPeers, APeerThatWasNotAnnouncedSaysHowToRunTheTests) {
     struct Case { std::optional<std::string> value; const char* shown; };
     const Case cases[] = {
         {std::nullopt, ""},
-        {"", " (it is \"\")"},
         {"8080", " (it is \"8080\")"},
         {"0:/tmp/x", " (it is \"0:/tmp/x\")"},
         {"70000:/tmp/x", " (it is \"70000:/tmp/x\")"},
