@@ -11,6 +11,7 @@
 #include "support/environment.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
+#include "support/workstation.h"
 #include "ui/headless/headless_widget_set.h"
 #include "ui/headless/script_driver.h"
 #include "ui/message_box.h"
@@ -29,10 +30,9 @@ protected:
 
     // The registry with the browser settings given as value lines of their key.
     void BrowserSettings(const std::string& values) {
-        WriteWholeFile(prefix_.path() / "hkcu.reg",
-                       "Windows Registry Editor Version 5.00\r\n\r\n"
-                       "[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n\r\n" +
-                           (values.empty() ? "" : kSettingsKey + values));
+        WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n"
+                               "[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n\r\n" +
+                                   (values.empty() ? "" : kSettingsKey + values));
     }
     // Every line of the output that begins with the prefix, without it.
     static Lines Printed(const ScriptRun& run, const std::string& prefix) {

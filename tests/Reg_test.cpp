@@ -1,5 +1,7 @@
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "base/exception.h"
 #include "platform/registry.h"
 #include "support/temp_prefix.h"
+#include "support/workstation.h"
 #include "vorlConst.h"
 
 namespace fs = std::filesystem;
@@ -27,12 +30,11 @@ protected:
         SmtpPassword = u"";
     }
 
+    // The stand-ins' hive file.
     fs::path Hive() const { return prefix_.path() / "hkcu.reg"; }
 
     // A hive written by hand, as a person or an import would.
-    void WriteHive(const std::string& body) {
-        WriteWholeFile(Hive(), "Windows Registry Editor Version 5.00\r\n\r\n" + body);
-    }
+    void WriteHive(const std::string& body) { WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n" + body); }
 
     bool KeyExists(UStringView path) {
         reg::KeyPtr key;
@@ -91,23 +93,6 @@ TEST_F(Settings, SmtpTextsAreCutTo255AnsiCharacters) {
     EXPECT_EQ(DownloadDir, u"D:\\" + FromUtf8(dir)) << "the folder has no length limit";
 }
 
-TEST_F(Settings, AValueOfAnotherTypeStopsTheLoadAtThatValue) {
-    WriteHive("[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
-              "\"DownLoadDir\"=dword:00000005\r\n"
-              "\"SMTPHost\"=\"mail.example\"\r\n");
-    const std::string before = ReadWholeFile(Hive());
-    try {
-        LoadSettings();
-        FAIL() << "loaded a number as a folder";
-    } catch (const ERegistryException& e) {
-        EXPECT_EQ(e.Message(), u"Invalid data type for 'DownLoadDir'");
-    }
-    EXPECT_EQ(DownloadDir, u"");
-    EXPECT_EQ(SmtpHost.ToString(), u"") << "nothing after the bad value is read";
-    EXPECT_EQ(SmtpUserId.ToString(), u"");
-    EXPECT_EQ(ReadWholeFile(Hive()), before);
-}
-
 TEST_F(Settings, ZeroLengthDataOfAnyTypeIsEmptyText) {
     WriteHive("[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"DownLoadDir\"=hex:\r\n");
     LoadSettings();
@@ -134,6 +119,25 @@ TEST_F(Settings, FirstSaveCreatesTheSection) {
     DownloadDir = u"E:\\dl";
     SaveSettings();
     EXPECT_EQ(Value(u"Software\\TallmerePLX\\FilePaths", u"DownLoadDir"), UString(u"E:\\dl") + u'\0');
+}
+
+#ifndef _WIN32
+// The stand-ins' hive file itself: left as it was by a failed load, and closed to writing.
+TEST_F(Settings, AValueOfAnotherTypeStopsTheLoadAtThatValue) {
+    WriteHive("[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
+              "\"DownLoadDir\"=dword:00000005\r\n"
+              "\"SMTPHost\"=\"mail.example\"\r\n");
+    const std::string before = ReadWholeFile(Hive());
+    try {
+        LoadSettings();
+        FAIL() << "loaded a number as a folder";
+    } catch (const ERegistryException& e) {
+        EXPECT_EQ(e.Message(), u"Invalid data type for 'DownLoadDir'");
+    }
+    EXPECT_EQ(DownloadDir, u"");
+    EXPECT_EQ(SmtpHost.ToString(), u"") << "nothing after the bad value is read";
+    EXPECT_EQ(SmtpUserId.ToString(), u"");
+    EXPECT_EQ(ReadWholeFile(Hive()), before);
 }
 
 // A registry that cannot be written: the error names what failed and the hive stays as it was.
@@ -171,4 +175,5 @@ TEST_F(Settings, SaveIntoAReadOnlyRegistryFails) {
     ExpectSaveFails(prefix_.path(), u"Failed to set data for 'DownLoadDir'");
 }
 
+#endif
 }  // namespace

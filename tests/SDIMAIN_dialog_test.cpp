@@ -5,6 +5,7 @@
 #include "SDIMAIN.h"
 #include "support/mail_sink.h"
 #include "support/temp_prefix.h"
+#include "support/workstation.h"
 #include "ui/application.h"
 #include "ui/headless/headless_widget_set.h"
 
@@ -27,9 +28,8 @@ TEST_F(MainWindowDialog, MessageDialogBelongsToTheMainWindow) {
 
 // Made first, the box is there even when loading the settings fails.
 TEST_F(MainWindowDialog, MessageDialogSurvivesAFailedStartUp) {
-    WriteWholeFile(prefix_.path() / "hkcu.reg",
-                   "Windows Registry Editor Version 5.00\r\n\r\n"
-                   "[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"DownLoadDir\"=dword:00000001\r\n");
+    WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n"
+                           "[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"DownLoadDir\"=dword:00000001\r\n");
     TSDIAppForm& form = SetUpProgram(app_);
     EXPECT_EQ(form.Memo1->Lines(), (std::vector<UString>{u"", u"Invalid data type for 'DownLoadDir'"}));
     EXPECT_NE(form.MessageDialog, nullptr);

@@ -16,6 +16,7 @@
 #include "support/fake_wine.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
+#include "support/workstation.h"
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -40,9 +41,8 @@ protected:
     }
 
     void UseDownloadFolder(const std::string& regText) {
-        WriteWholeFile(prefix_.path() / "hkcu.reg",
-                       "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
-                       "\"DownLoadDir\"=\"" + regText + "\"\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n");
+        WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
+                               "\"DownLoadDir\"=\"" + regText + "\"\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n");
     }
     fs::path Downloads() const { return prefix_.path() / "drive_d/dl"; }
     fs::path Link(const std::string& name) const { return prefix_.path() / (kStartMenu + name); }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/environment.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
+#include "support/workstation.h"
 
 namespace fs = std::filesystem;
 
@@ -12,8 +14,8 @@ namespace {
 // A workstation: its prefix, its name and what is installed on it.
 class MainWindow : public PrefixTest {
 protected:
-    void SetUp() override { setenv("COMPUTERNAME", "WORKSTATION7", 1); }
-    void TearDown() override { unsetenv("COMPUTERNAME"); }
+    void SetUp() override { SetEnv("COMPUTERNAME", "WORKSTATION7"); }
+    void TearDown() override { UnsetEnv("COMPUTERNAME"); }
 
     void Install(const std::string& file, const char* fixture) {
         const fs::path target = prefix_.Drive('c') / "Program Files (x86)/vorl" / file;
@@ -21,77 +23,11 @@ protected:
         fs::copy_file(fs::path(VORL_FIXTURES_DIR) / fixture, target);
     }
 
-    void WriteHive(const std::string& body) {
-        WriteWholeFile(prefix_.path() / "hkcu.reg", "Windows Registry Editor Version 5.00\r\n\r\n" + body);
-    }
+    void WriteHive(const std::string& body) { WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n" + body); }
 
+    // The stand-ins' hive file, as the program left it.
     std::string Hive() { return ReadWholeFile(prefix_.path() / "hkcu.reg"); }
 };
-
-TEST_F(MainWindow, PublisherMenuItemOnlyOnTheExactComputerName) {
-    struct Case { const char* name; const char* visible; };
-    for (const Case c : {Case{"HERON", "1"}, Case{"heron", "0"}, Case{"HERON2", "0"}, Case{"", "0"}}) {
-        setenv("COMPUTERNAME", c.name, 1);
-        EXPECT_EQ(RunUpdaterScript("dump\n").Field("PostVersionDate1", "visible"), c.visible) << c.name;
-    }
-}
-
-TEST_F(MainWindow, StartUpWithNothingInstalled) {
-    const ScriptRun run = RunUpdaterScript("dump\n");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.Field("Label1", "text"), "PLX not installed");
-    EXPECT_EQ(run.Field("Label2", "text"), "TKR not installed");
-    EXPECT_EQ(run.Field("Label3", "text"), "DV not installed");
-    for (const char* button : {"Button1", "Button2", "Button3", "Button4"}) EXPECT_EQ(run.Field(button, "enabled"), "0");
-    for (const char* label : {"lblPLXVDate", "lblPLXdllVDate", "lblTKRVDate", "lblDVVDate"})
-        EXPECT_EQ(run.Field(label, "text"), "Version Date");
-    EXPECT_EQ(run.Field("Edit1", "text"), "S:\\\\Documents");
-    EXPECT_EQ(run.Field("Edit2", "text"), "");
-    EXPECT_EQ(run.Field("Edit3", "text"), "0");
-    EXPECT_TRUE(run.Log().empty());
-    EXPECT_EQ(run.Field("Edit1", "bounds"), "16,28,395,24");
-    EXPECT_EQ(run.Field("StatusBar", "bounds"), "0,542,429,19");
-}
-
-TEST_F(MainWindow, ProbeShowsEachInstalledComponentsBuild) {
-    Install("plx/plx.exe", "au_english.dll");
-    Install("tkr/dv.exe", "no_resources.dll");
-    Install("tkr/tkr.exe", "trailing_blank.dll");
-    const ScriptRun run = RunUpdaterScript("dump\n");
-    EXPECT_EQ(run.Field("Label1", "text"), "PLX application is installed");
-    EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Build: 1.0.0.14");
-    EXPECT_EQ(run.Field("Button1", "enabled"), "1");
-    EXPECT_EQ(run.Field("Button4", "enabled"), "0") << "the report library is not there";
-    EXPECT_EQ(run.Field("lblPLXdllVDate", "text"), "Version Date");
-    EXPECT_EQ(run.Field("lblTKRVDate", "text"), "TKR Build: 1.0.0.15 ") << "shown untrimmed";
-    EXPECT_EQ(run.Field("Label3", "text"), "DV application is installed");
-    EXPECT_EQ(run.Field("lblDVVDate", "text"), "DV Build: ") << "no version data";
-    EXPECT_EQ(run.Field("Button3", "enabled"), "1");
-}
-
-TEST_F(MainWindow, SaveStoresOnlyTheDownloadFolder) {
-    // The SMTP host stays on loopback, as in every test; another SMTP value shows what Save leaves.
-    WriteHive("[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n"
-              "\"SMTPUserID\"=\"mail.example\"\r\n");
-    const ScriptRun run = RunUpdaterScript("type Edit1 D:\\new folder\ntype Edit3 $1F90\nclick Button7\ndump\n");
-    EXPECT_TRUE(run.Log().empty()) << "Save writes nothing into the log";
-    const ScriptRun again = RunUpdaterScript("dump\n");
-    EXPECT_EQ(again.Field("Edit1", "text"), "D:\\\\new folder");
-    EXPECT_EQ(again.Field("Edit3", "text"), "0") << "the proxy is never stored";
-    EXPECT_NE(Hive().find(std::string("m\0a\0i\0l\0.\0e\0x\0a\0m\0p\0l\0e", 23)), std::string::npos);
-}
-
-TEST_F(MainWindow, SaveWithABadPortStoresNothingButTheFolderIsTaken) {
-    RunUpdaterScript("");
-    const std::string before = Hive();
-    const ScriptRun run = RunUpdaterScript(
-        "type Edit1 D:\\typed\ntype Edit3 80 80\nclick Button7\ntype Edit3\nclick Button7\n"
-        "click OpenDownloadFolder1\ndump\n");
-    EXPECT_EQ(run.Log(), (std::vector<std::string>{"'80 80' is not a valid integer value",
-                                                   "'' is not a valid integer value"}));
-    EXPECT_EQ(Hive(), before);
-    EXPECT_EQ(ReadWholeFile(prefix_.path() / "shell.log"), "explore\tD:\\\\typed\t\t\t5\n");
-}
 
 TEST_F(MainWindow, OpenDownloadFolderUsesTheSavedFolderNotTheField) {
     RunUpdaterScript("type Edit1 E:\\unsaved\nclick OpenDownloadFolder1\n");
@@ -99,7 +35,7 @@ TEST_F(MainWindow, OpenDownloadFolderUsesTheSavedFolderNotTheField) {
 }
 
 TEST_F(MainWindow, ARegistryValueOfTheWrongTypeLeavesTheDesignedWindow) {
-    setenv("COMPUTERNAME", "HERON", 1);
+    SetEnv("COMPUTERNAME", "HERON");
     Install("plx/plx.exe", "au_english.dll");
     WriteHive("[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"DownLoadDir\"=dword:00000001\r\n");
     // The crash reporter's classic dialog comes first; the user closes it.
@@ -170,5 +106,76 @@ TEST_F(MainWindow, ScriptLinesThatCannotBeCarriedOutStopTheRun) {
     }
     EXPECT_EQ(RunUpdaterScript("invoke InstallPLXRemoteIcon1\n").exitCode, 0) << "invoke reaches hidden items";
 }
+
+#ifndef _WIN32
+// What only the Linux stand-ins let a test lay out or read: the computer name from the
+// environment, the components installed in the prefix's drive C:, and the hive's own file. On
+// Windows the name is the machine's and the components would lie in the real Program Files.
+
+TEST_F(MainWindow, PublisherMenuItemOnlyOnTheExactComputerName) {
+    struct Case { const char* name; const char* visible; };
+    for (const Case c : {Case{"HERON", "1"}, Case{"heron", "0"}, Case{"HERON2", "0"}, Case{"", "0"}}) {
+        SetEnv("COMPUTERNAME", c.name);
+        EXPECT_EQ(RunUpdaterScript("dump\n").Field("PostVersionDate1", "visible"), c.visible) << c.name;
+    }
+}
+
+TEST_F(MainWindow, StartUpWithNothingInstalled) {
+    const ScriptRun run = RunUpdaterScript("dump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.Field("Label1", "text"), "PLX not installed");
+    EXPECT_EQ(run.Field("Label2", "text"), "TKR not installed");
+    EXPECT_EQ(run.Field("Label3", "text"), "DV not installed");
+    for (const char* button : {"Button1", "Button2", "Button3", "Button4"}) EXPECT_EQ(run.Field(button, "enabled"), "0");
+    for (const char* label : {"lblPLXVDate", "lblPLXdllVDate", "lblTKRVDate", "lblDVVDate"})
+        EXPECT_EQ(run.Field(label, "text"), "Version Date");
+    EXPECT_EQ(run.Field("Edit1", "text"), "S:\\\\Documents");
+    EXPECT_EQ(run.Field("Edit2", "text"), "");
+    EXPECT_EQ(run.Field("Edit3", "text"), "0");
+    EXPECT_TRUE(run.Log().empty());
+    EXPECT_EQ(run.Field("Edit1", "bounds"), "16,28,395,24");
+    EXPECT_EQ(run.Field("StatusBar", "bounds"), "0,542,429,19");
+}
+
+TEST_F(MainWindow, ProbeShowsEachInstalledComponentsBuild) {
+    Install("plx/plx.exe", "au_english.dll");
+    Install("tkr/dv.exe", "no_resources.dll");
+    Install("tkr/tkr.exe", "trailing_blank.dll");
+    const ScriptRun run = RunUpdaterScript("dump\n");
+    EXPECT_EQ(run.Field("Label1", "text"), "PLX application is installed");
+    EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Build: 1.0.0.14");
+    EXPECT_EQ(run.Field("Button1", "enabled"), "1");
+    EXPECT_EQ(run.Field("Button4", "enabled"), "0") << "the report library is not there";
+    EXPECT_EQ(run.Field("lblPLXdllVDate", "text"), "Version Date");
+    EXPECT_EQ(run.Field("lblTKRVDate", "text"), "TKR Build: 1.0.0.15 ") << "shown untrimmed";
+    EXPECT_EQ(run.Field("Label3", "text"), "DV application is installed");
+    EXPECT_EQ(run.Field("lblDVVDate", "text"), "DV Build: ") << "no version data";
+    EXPECT_EQ(run.Field("Button3", "enabled"), "1");
+}
+
+TEST_F(MainWindow, SaveStoresOnlyTheDownloadFolder) {
+    // The SMTP host stays on loopback, as in every test; another SMTP value shows what Save leaves.
+    WriteHive("[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n"
+              "\"SMTPUserID\"=\"mail.example\"\r\n");
+    const ScriptRun run = RunUpdaterScript("type Edit1 D:\\new folder\ntype Edit3 $1F90\nclick Button7\ndump\n");
+    EXPECT_TRUE(run.Log().empty()) << "Save writes nothing into the log";
+    const ScriptRun again = RunUpdaterScript("dump\n");
+    EXPECT_EQ(again.Field("Edit1", "text"), "D:\\\\new folder");
+    EXPECT_EQ(again.Field("Edit3", "text"), "0") << "the proxy is never stored";
+    EXPECT_NE(Hive().find(std::string("m\0a\0i\0l\0.\0e\0x\0a\0m\0p\0l\0e", 23)), std::string::npos);
+}
+
+TEST_F(MainWindow, SaveWithABadPortStoresNothingButTheFolderIsTaken) {
+    RunUpdaterScript("");
+    const std::string before = Hive();
+    const ScriptRun run = RunUpdaterScript(
+        "type Edit1 D:\\typed\ntype Edit3 80 80\nclick Button7\ntype Edit3\nclick Button7\n"
+        "click OpenDownloadFolder1\ndump\n");
+    EXPECT_EQ(run.Log(), (std::vector<std::string>{"'80 80' is not a valid integer value",
+                                                   "'' is not a valid integer value"}));
+    EXPECT_EQ(Hive(), before);
+    EXPECT_EQ(ReadWholeFile(prefix_.path() / "shell.log"), "explore\tD:\\\\typed\t\t\t5\n");
+}
+#endif
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/mail_sink.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
+#include "support/workstation.h"
 #include "SDIMAIN.h"
 
 namespace {
@@ -75,10 +76,9 @@ TEST(CrashMail, TheTemplatesFilledFromTheReport) {
 class MainWindowCrashReport : public PrefixTest {};
 
 TEST_F(MainWindowCrashReport, StartUpHandsOverTheSettingsAndSaveMovesTheFolder) {
-    WriteWholeFile(prefix_.path() / "hkcu.reg",
-                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
-                   "\"DownLoadDir\"=\"D:\\\\dl\"\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n\"SMTPUserID\"=\"user\"\r\n"
-                   "\"SMTPPWord\"=\"secret\"\r\n");
+    WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
+                           "\"DownLoadDir\"=\"D:\\\\dl\"\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n\"SMTPUserID\"=\"user\"\r\n"
+                           "\"SMTPPWord\"=\"secret\"\r\n");
     TCrashReportModuleOptions seen;
     ScriptHooks hooks;
     hooks.prepare = [&](TSDIAppForm&) { seen = CurrentCrashReportOptions(); };

@@ -30,6 +30,7 @@
 #include "support/environment.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
+#include "support/workstation.h"
 
 namespace fs = std::filesystem;
 
@@ -79,10 +80,11 @@ protected:
         UnsetEnv("VORL_SMTP_PORT");
     }
 
-    void Workstation(const std::string& downloadDir, const std::string& extra = "") {
-        WriteWholeFile(prefix_.path() / "hkcu.reg",
-                       "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
-                       "\"DownLoadDir\"=" + downloadDir + "\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n" + extra);
+    // The download folder is a folder of the test: rest below the drive's folder.
+    void Workstation(char drive, std::u16string_view rest) {
+        WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
+                               "\"DownLoadDir\"=" + RegString(prefix_.WindowsPath(drive, rest)) +
+                                   "\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n");
     }
     void MailTo(std::uint16_t port) { SetEnv("VORL_SMTP_PORT", std::to_string(port).c_str()); }
 
@@ -96,7 +98,7 @@ protected:
 TEST_F(CrashReporter, AFailedCommandIsLoggedAndMailedAndLeavesNoFile) {
     const AiosmtpdPeer server;
     fs::create_directories(prefix_.Drive('d') / "dl");
-    Workstation("\"D:\\\\dl\"");
+    Workstation('d', u"dl");
     MailTo(server.Port());
     const ScriptRun run = RunUpdaterScript("type Edit3 abc\nclick Button7\ndump\n");
     EXPECT_EQ(run.Log(), std::vector<std::string>{"'abc' is not a valid integer value"});
@@ -137,7 +139,7 @@ TEST_F(CrashReporter, ASocketErrorInAnUpdateIsLoggedOnTwoLinesAndMailed) {
     SetEnv("VORL_UPDATE_URL", ToUtf8(updateServer.Url("/dmdocuments/tkrplxupdate/")).c_str());
     WriteWholeFile(prefix_.Drive('c') / "Program Files (x86)/vorl/plx/plx.exe", "an old build");
     fs::create_directories(prefix_.Drive('d') / "dl");
-    Workstation("\"D:\\\\dl\"");
+    Workstation('d', u"dl");
     MailTo(mailServer.Port());
     const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
     UnsetEnv("VORL_UPDATE_URL");
@@ -155,7 +157,7 @@ TEST_F(CrashReporter, ASocketErrorInAnUpdateIsLoggedOnTwoLinesAndMailed) {
 
 TEST_F(CrashReporter, TwoFailuresWithTheMailServerDown) {
     fs::create_directories(prefix_.Drive('d') / "dl");
-    Workstation("\"D:\\\\dl\"");
+    Workstation('d', u"dl");
     MailTo(FreeLoopbackPort());
     const ScriptRun run = RunUpdaterScript(
         "answer OK\ntype Edit3 abc\nclick Button7\nanswer OK\ntype Edit3 xyz\nclick Button7\ndump\n");
@@ -174,9 +176,9 @@ TEST_F(CrashReporter, TwoFailuresWithTheMailServerDown) {
 
 TEST_F(CrashReporter, SaveMovesTheReportFolder) {
     fs::create_directories(prefix_.Drive('d') / "dl");
-    Workstation("\"D:\\\\dl\"");
+    Workstation('d', u"dl");
     MailTo(FreeLoopbackPort());
-    RunUpdaterScript("answer OK\ntype Edit1 E:\\new\ntype Edit3 abc\nclick Button7\n");
+    RunUpdaterScript("answer OK\ntype Edit1 " + ToUtf8(prefix_.WindowsPath('e', u"new")) + "\ntype Edit3 abc\nclick Button7\n");
     EXPECT_TRUE(fs::exists(Report("drive_e/new"))) << "the folder is made for it";
     EXPECT_FALSE(fs::exists(Report("drive_d/dl")));
 }
@@ -184,7 +186,7 @@ TEST_F(CrashReporter, SaveMovesTheReportFolder) {
 // Root may write anywhere, so the folder that cannot be written is one below a file.
 TEST_F(CrashReporter, AnUnwritableDownloadFolderFallsBackToTheReportersOwn) {
     WriteWholeFile(prefix_.Drive('d') / "file", "x");
-    Workstation("\"D:\\\\file\\\\dl\"");
+    Workstation('d', u"file\\dl");
     MailTo(FreeLoopbackPort());
     RunUpdaterScript("answer OK\ntype Edit3 abc\nclick Button7\n");
     EXPECT_NE(ReadWholeFile(FallbackReport()).find("'abc' is not a valid integer value"), std::string::npos);
@@ -195,7 +197,7 @@ TEST_F(CrashReporter, AReportThatNoFolderTakesIsStillSentAndOnTheClipboard) {
     const AiosmtpdPeer server;
     WriteWholeFile(prefix_.Drive('d') / "file", "x");
     WriteWholeFile(prefix_.Drive('c') / "users", "not a folder");
-    Workstation("\"D:\\\\file\\\\dl\"");
+    Workstation('d', u"file\\dl");
     MailTo(server.Port());
     const ScriptRun run = RunUpdaterScript("type Edit3 abc\nclick Button7\ndump\n");
     EXPECT_EQ(run.output.find("modal"), std::string::npos) << run.output;
@@ -205,9 +207,8 @@ TEST_F(CrashReporter, AReportThatNoFolderTakesIsStillSentAndOnTheClipboard) {
 #endif
 
 TEST_F(CrashReporter, TheTestSupportRefusesAPrefixThatMailsOffThisMachine) {
-    WriteWholeFile(prefix_.path() / "hkcu.reg",
-                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
-                   "\"SMTPHost\"=\"192.168.1.10\"\r\n");
+    WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
+                           "\"SMTPHost\"=\"192.168.1.10\"\r\n");
     const ScriptRun run = RunUpdaterScript("type Edit3 abc\nclick Button7\n");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.output, "refused: the prefix mails crash reports to 192.168.1.10, which is not loopback\n");
@@ -216,9 +217,8 @@ TEST_F(CrashReporter, TheTestSupportRefusesAPrefixThatMailsOffThisMachine) {
 #ifndef _WIN32  // aiosmtpd is a Linux program the test starts by fork
 TEST_F(CrashReporter, AFailedStartUpShowsTheClassicDialogAndSendsNothing) {
     const AiosmtpdPeer server;
-    WriteWholeFile(prefix_.path() / "hkcu.reg",
-                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
-                   "\"SMTPHost\"=\"127.0.0.1\"\r\n\"DownLoadDir\"=dword:00000001\r\n");
+    WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
+                           "\"SMTPHost\"=\"127.0.0.1\"\r\n\"DownLoadDir\"=dword:00000001\r\n");
     MailTo(server.Port());
     const ScriptRun run = RunUpdaterScript("dump\n");
     EXPECT_NE(run.output.find("modal vorl Updater\nmodal-text vorl Updater has met a problem it could not handle:\n"
@@ -231,7 +231,7 @@ TEST_F(CrashReporter, AFailedStartUpShowsTheClassicDialogAndSendsNothing) {
 #endif
 
 TEST_F(CrashReporter, AnExceptionInTheHookGetsThePlainMessageBox) {
-    Workstation("\"D:\\\\dl\"");
+    Workstation('d', u"dl");
     ScriptHooks hooks;
     hooks.prepare = [](TSDIAppForm& form) {
         form.Make<TCrashReportEvents>(u"Failing").OnExceptionNotify = [](const TCrashExceptionInfo&, bool&, bool&) {

@@ -7,11 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "support/environment.h"
+#include "support/workstation.h"
 
 namespace fs = std::filesystem;
 
@@ -30,14 +27,6 @@ fs::path MakeUniqueFolder() {
     throw std::runtime_error("cannot make a temporary folder");
 }
 
-// On Windows the program's settings live in the real registry of the current user: each test
-// starts without them and leaves none behind, as a fresh prefix does here.
-void ForgetProgramSettings() {
-#ifdef _WIN32
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\TallmerePLX");
-#endif
-}
-
 }  // namespace
 
 TempPrefix::TempPrefix() {
@@ -46,11 +35,13 @@ TempPrefix::TempPrefix() {
     hadPrefix_ = old != nullptr;
     if (old) oldPrefix_ = old;
     SetEnv("VORL_PREFIX", path_.string());
-    ForgetProgramSettings();
+    // On Windows the settings live in the real registry of the current user: each test starts
+    // without them and leaves none behind, as a fresh prefix does here.
+    ForgetSettings();
 }
 
 TempPrefix::~TempPrefix() {
-    ForgetProgramSettings();
+    ForgetSettings();
     if (hadPrefix_) SetEnv("VORL_PREFIX", oldPrefix_);
     else UnsetEnv("VORL_PREFIX");
     std::error_code ignored;

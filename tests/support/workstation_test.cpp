@@ -1,0 +1,74 @@
+// The settings the tests lay out reach the program as written, replace what an earlier layout left,
+// and (on Windows, where they live in the real registry) go when the test's prefix goes.
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "base/exception.h"
+#include "platform/reg_ini_file.h"
+#include "support/temp_prefix.h"
+#include "support/workstation.h"
+
+namespace {
+
+const std::string kHeader = "Windows Registry Editor Version 5.00\r\n\r\n";
+const std::string kProgramKey = "[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n";
+const std::string kBrowserKey = "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Settings]\r\n";
+
+UString Read(UStringView key, UStringView section, UStringView name) {
+    return TRegIniFile(key).ReadString(section, name, u"<absent>");
+}
+
+UString ProgramValue(UStringView name) { return Read(u"Software\\TallmerePLX", u"FilePaths", name); }
+UString BrowserValue(UStringView name) { return Read(u"Software\\Microsoft\\Internet Explorer", u"Settings", name); }
+
+class Workstation : public PrefixTest {};
+
+TEST_F(Workstation, TheProgramReadsWhatTheTextSays) {
+    WriteSettings(prefix_, kHeader + kProgramKey + "\"DownLoadDir\"=\"D:\\\\Down\\\\\xC3\xA9t\xC3\xA9\"\r\n\"Empty\"=\"\"\r\n" +
+                               "\"Expand\"=hex(2):31,00,2c,00,32,00,00,00\r\n\"Number\"=dword:00000001\r\n\r\n" +
+                               kBrowserKey + "\"Anchor Color\"=\"0,0,255\"\r\n");
+    EXPECT_EQ(ProgramValue(u"DownLoadDir"), u"D:\\Down\\\u00E9t\u00E9");
+    EXPECT_EQ(ProgramValue(u"Empty"), u"");
+    EXPECT_EQ(ProgramValue(u"Expand"), u"1,2");
+    EXPECT_THROW(ProgramValue(u"Number"), ERegistryException) << "stored as a number, not as text";
+    EXPECT_EQ(BrowserValue(u"Anchor Color"), u"0,0,255");
+}
+
+// As a new hive file replaces the old one, a new layout leaves nothing of the last.
+TEST_F(Workstation, ALayoutReplacesTheLast) {
+    WriteSettings(prefix_, kHeader + kProgramKey + "\"SMTPHost\"=\"127.0.0.1\"\r\n\r\n" + kBrowserKey +
+                               "\"Anchor Color Visited\"=\"0,128,0\"\r\n");
+    WriteSettings(prefix_, kHeader + kBrowserKey + "\"Anchor Color\"=\"1,2,3\"\r\n");
+    EXPECT_EQ(ProgramValue(u"SMTPHost"), u"<absent>");
+    EXPECT_EQ(BrowserValue(u"Anchor Color Visited"), u"<absent>");
+    EXPECT_EQ(BrowserValue(u"Anchor Color"), u"1,2,3");
+}
+
+#ifdef _WIN32
+// The real registry outlives the test: what a test may write is what every test clears.
+TEST(WorkstationRegistry, SettingsGoWithThePrefix) {
+    {
+        TempPrefix prefix;
+        WriteSettings(prefix, kHeader + kProgramKey + "\"SMTPHost\"=\"127.0.0.1\"\r\n\r\n" + kBrowserKey +
+                                  "\"Anchor Color\"=\"0,0,255\"\r\n");
+    }
+    EXPECT_EQ(ProgramValue(u"SMTPHost"), u"<absent>");
+    EXPECT_EQ(BrowserValue(u"Anchor Color"), u"<absent>");
+    ForgetSettings();
+}
+
+TEST_F(Workstation, KeysAndValuesNoTestClearsAreRefused) {
+    const std::string refused[] = {
+        kHeader + "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"A\"=\"1\"\r\n",
+        kHeader + "[HKEY_CURRENT_USER\\Software]\r\n\"A\"=\"1\"\r\n",
+        kHeader + "[HKEY_CURRENT_USER\\Software\\TallmerePLXOther]\r\n",
+        kHeader + kBrowserKey + "\"Home Page\"=\"x\"\r\n",
+        kHeader + "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Settings\\Below]\r\n",
+        kHeader + kProgramKey + "\"A\"=\"unterminated\r\n",
+    };
+    for (const std::string& text : refused) EXPECT_THROW(WriteSettings(prefix_, text), std::runtime_error) << text;
+}
+#endif
+
+}  // namespace
