@@ -18,3 +18,8 @@ inline bool UnderWine() {
 inline const char* FileNotFoundText() {
     return UnderWine() ? "File not found." : "The system cannot find the file specified.";
 }
+
+// The same for a folder on the way that is not there (ERROR_PATH_NOT_FOUND).
+inline const char* PathNotFoundText() {
+    return UnderWine() ? "Path not found." : "The system cannot find the path specified.";
+}
