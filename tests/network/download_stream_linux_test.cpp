@@ -1,6 +1,5 @@
 // Downloads where only Linux can put them: a read-only file as an ordinary user when the tests run
-// as root, a second file system, vorlnet killed half way, and a limit on file size standing in
-// for a full disk.
+// as root, a second file system, and a limit on file size standing in for a full disk.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -8,17 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "network/download_stream_support.h"
 #include "network/save_download.h"
 #include "peers/scripted_server.h"
-#include "platform/temp_files.h"
 
 namespace fs = std::filesystem;
 
@@ -72,35 +68,6 @@ TEST_F(SaveDownloadTo, AnotherFileSystemGetsACopy) {
     const bool same = ReadWholeFile(target) == data;
     fs::remove(target);
     EXPECT_TRUE(same);
-    EXPECT_TRUE(Leftovers().empty());
-}
-
-// A download killed half way leaves its temporary file; the next start takes it away, and
-// spares the files of processes still running.
-TEST_F(DownloadStream, AKilledDownloadLeavesNothingAfterTheNextStart) {
-    ScriptedServer stalling([](ScriptedConnection& connection) {
-        connection.ReadRequest();
-        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 8000000\r\n\r\n" + std::string(5000000, 'x'));
-        connection.ReadRequest();  // until the client goes
-    });
-    const std::string url = ToUtf8(stalling.Url("/big.exe"));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::execl(VORL_VORLNET_PATH, VORL_VORLNET_PATH, "get", url.c_str(), "-o", "/dev/null", nullptr);
-        ::_exit(127);
-    }
-    for (int i = 0; i < 500 && Leftovers().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_EQ(Leftovers().size(), 1u) << "vorlnet's temporary file is there while it runs";
-    platform::RemoveStaleTempFolders();
-    EXPECT_EQ(Leftovers().size(), 1u) << "a running process's file is kept";
-
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    TDownloadStream own(kLimit);
-    own.Write(Bytes(RandomBytes(kLimit * 2)));  // this process's own file, in use
-    platform::RemoveStaleTempFolders();
-    EXPECT_EQ(Leftovers().size(), 1u) << "only this process's own file is left";
-    own.Clear();
     EXPECT_TRUE(Leftovers().empty());
 }
 

@@ -1,9 +1,11 @@
 // Downloads of any size: the body in memory or in a temporary file, saved to its place, and no
 // temporary file left after any way a download ends.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,8 @@
 #include "peers/nginx.h"
 #include "peers/scripted_server.h"
 #include "platform/paths.h"
+#include "platform/temp_files.h"
+#include "support/program_run.h"
 #include "support/temp_prefix.h"
 #include "support/under_wine.h"
 
@@ -151,6 +155,30 @@ TEST_F(DownloadStream, LargeBodiesFromTheNetworkArriveWhole) {
         EXPECT_TRUE(stream.Spilled());
         EXPECT_TRUE(ReadAll(stream) == c.body) << ToUtf8(c.url);
     }
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+// A download killed half way leaves its temporary file; the next start takes it away, and
+// spares the files of processes still running.
+TEST_F(DownloadStream, AKilledDownloadLeavesNothingAfterTheNextStart) {
+    ScriptedServer stalling([](ScriptedConnection& connection) {
+        connection.ReadRequest();
+        connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 8000000\r\n\r\n" + std::string(5000000, 'x'));
+        connection.ReadRequest();  // until the client goes
+    });
+    StartedProgram vorlnet(VORL_VORLNET_PATH, {"get", ToUtf8(stalling.Url("/big.exe")), "-o", (prefix_.path() / "big.exe").string()},
+                           prefix_.path());
+    for (int i = 0; i < 500 && Leftovers().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(Leftovers().size(), 1u) << "vorlnet's temporary file is there while it runs";
+    platform::RemoveStaleTempFolders();
+    EXPECT_EQ(Leftovers().size(), 1u) << "a running process's file is kept";
+
+    vorlnet.Kill();
+    TDownloadStream own(kLimit);
+    own.Write(Bytes(RandomBytes(kLimit * 2)));  // this process's own file, in use
+    platform::RemoveStaleTempFolders();
+    EXPECT_EQ(Leftovers().size(), 1u) << "only this process's own file is left";
+    own.Clear();
     EXPECT_TRUE(Leftovers().empty());
 }
 

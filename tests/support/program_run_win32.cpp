@@ -60,40 +60,57 @@ HANDLE InheritedFile(const fs::path& path, DWORD access, DWORD disposition) {
 
 }  // namespace
 
-ProgramRun RunProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& outputFolder,
-                      const fs::path& workFolder) {
-    ProgramRun run;
-    const fs::path out = outputFolder / "stdout";
-    const fs::path err = outputFolder / "stderr";
-    {
-        const Handle in(InheritedFile(L"NUL", GENERIC_READ, OPEN_EXISTING));
-        const Handle o(InheritedFile(out, GENERIC_WRITE, CREATE_ALWAYS));
-        const Handle e(InheritedFile(err, GENERIC_WRITE, CREATE_ALWAYS));
-        if (!o.ok() || !e.ok()) return run;
-        std::wstring commandLine = Quoted(program.wstring());
-        for (const std::string& argument : args) commandLine += L" " + Quoted(Wide(argument));
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = in.get();
-        startup.hStdOutput = o.get();
-        startup.hStdError = e.get();
-        PROCESS_INFORMATION process{};
-        const std::wstring folder = workFolder.wstring();
-        if (!::CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                              nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process))
-            return run;
-        const Handle child(process.hProcess);
-        const Handle thread(process.hThread);
-        DWORD code = 0;
-        if (::WaitForSingleObject(child.get(), kLimitMs) != WAIT_OBJECT_0) {
-            ::TerminateProcess(child.get(), 1);
-            ::WaitForSingleObject(child.get(), INFINITE);
-        } else if (::GetExitCodeProcess(child.get(), &code)) {
-            run.exitCode = static_cast<int>(code);
-        }
+struct StartedProgram::Process {
+    HANDLE process = nullptr;
+    bool ended = false;
+
+    ~Process() {
+        if (process) ::CloseHandle(process);
     }
-    run.out = ReadWholeFile(out);
-    run.err = ReadWholeFile(err);
+    void Kill() {
+        if (!process || ended) return;
+        ::TerminateProcess(process, 1);
+        ::WaitForSingleObject(process, INFINITE);
+        ended = true;
+    }
+};
+
+StartedProgram::StartedProgram(const fs::path& program, const std::vector<std::string>& args,
+                               const fs::path& outputFolder, const fs::path& workFolder)
+    : process_(std::make_unique<Process>()), outputFolder_(outputFolder) {
+    const Handle in(InheritedFile(L"NUL", GENERIC_READ, OPEN_EXISTING));
+    const Handle o(InheritedFile(outputFolder / "stdout", GENERIC_WRITE, CREATE_ALWAYS));
+    const Handle e(InheritedFile(outputFolder / "stderr", GENERIC_WRITE, CREATE_ALWAYS));
+    if (!o.ok() || !e.ok()) return;
+    std::wstring commandLine = Quoted(program.wstring());
+    for (const std::string& argument : args) commandLine += L" " + Quoted(Wide(argument));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in.get();
+    startup.hStdOutput = o.get();
+    startup.hStdError = e.get();
+    PROCESS_INFORMATION started{};
+    const std::wstring folder = workFolder.wstring();
+    if (!::CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                          nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &started))
+        return;
+    ::CloseHandle(started.hThread);
+    process_->process = started.hProcess;
+}
+
+StartedProgram::~StartedProgram() { process_->Kill(); }
+
+void StartedProgram::Kill() { process_->Kill(); }
+
+ProgramRun StartedProgram::Wait() {
+    ProgramRun run;
+    if (!process_->process) return run;
+    DWORD code = 0;
+    if (!process_->ended && ::WaitForSingleObject(process_->process, kLimitMs) != WAIT_OBJECT_0) process_->Kill();
+    else if (!process_->ended && ::GetExitCodeProcess(process_->process, &code)) run.exitCode = static_cast<int>(code);
+    process_->ended = true;
+    run.out = ReadWholeFile(outputFolder_ / "stdout");
+    run.err = ReadWholeFile(outputFolder_ / "stderr");
     return run;
 }
