@@ -1,5 +1,7 @@
 #include "support/program_run.h"
 
+#include <vector>
+
 #include "platform/win32/windows_api.h"
 
 #include "support/temp_prefix.h"
@@ -51,6 +53,17 @@ private:
     HANDLE h_;
 };
 
+class AttributeList {
+public:
+    explicit AttributeList(LPPROC_THREAD_ATTRIBUTE_LIST list) : list_(list) {}
+    ~AttributeList() { ::DeleteProcThreadAttributeList(list_); }
+    AttributeList(const AttributeList&) = delete;
+    AttributeList& operator=(const AttributeList&) = delete;
+
+private:
+    LPPROC_THREAD_ATTRIBUTE_LIST list_;
+};
+
 // A file the child inherits as a standard handle.
 HANDLE InheritedFile(const fs::path& path, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -84,16 +97,30 @@ StartedProgram::StartedProgram(const fs::path& program, const std::vector<std::s
     if (!o.ok() || !e.ok()) return;
     std::wstring commandLine = Quoted(program.wstring());
     for (const std::string& argument : args) commandLine += L" " + Quoted(Wide(argument));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in.get();
-    startup.hStdOutput = o.get();
-    startup.hStdError = e.get();
+    // The child inherits its three standard handles and nothing else: a socket of the test's
+    // servers held open by a child would keep a connection the test closes alive.
+    HANDLE inherited[] = {in.get(), o.get(), e.get()};
+    SIZE_T size = 0;
+    ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<char> attributes(size);
+    const auto list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+    if (!::InitializeProcThreadAttributeList(list, 1, 0, &size)) return;
+    const AttributeList cleanup(list);
+    if (!::UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited, sizeof inherited, nullptr,
+                                     nullptr))
+        return;
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = in.get();
+    startup.StartupInfo.hStdOutput = o.get();
+    startup.StartupInfo.hStdError = e.get();
+    startup.lpAttributeList = list;
     PROCESS_INFORMATION started{};
     const std::wstring folder = workFolder.wstring();
-    if (!::CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                          nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &started))
+    if (!::CreateProcessW(program.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                          CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                          folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &started))
         return;
     ::CloseHandle(started.hThread);
     process_->process = started.hProcess;

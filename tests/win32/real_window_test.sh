@@ -18,6 +18,8 @@ cleanup() {
   stop_test_processes
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
   rm -rf "$work"
+  # The prefix is shared with the test program, whose tests expect no component installed.
+  rm -rf "$build/wineprefix/drive_c/Program Files (x86)/vorl"
 }
 trap cleanup EXIT
 
