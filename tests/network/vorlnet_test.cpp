@@ -43,6 +43,17 @@ TEST_F(Vorlnet, SavesTheBodyToAFileOrWritesItOut) {
     EXPECT_TRUE(toOutput.out == body);
 }
 
+// Every byte value, line ends and the old end-of-file mark among them, comes out unchanged.
+TEST_F(Vorlnet, WritesABinaryBodyOutByteForByte) {
+    NginxPeer nginx;
+    std::string body;
+    for (int i = 0; i < 4 * 256; ++i) body += static_cast<char>(i % 256);
+    nginx.Serve("dv.exe", body);
+    const ProgramRun run = Start({"get", nginx.Url("/dv.exe")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.out == body) << run.out.size() << " bytes";
+}
+
 TEST_F(Vorlnet, FailureSavesNothingAndPrintsTheMessage) {
     NginxPeer nginx;
     ScriptedServer cut(ScriptedServer::OnceThenClose("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" +
