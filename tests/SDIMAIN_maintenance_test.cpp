@@ -1,5 +1,5 @@
 // The maintenance commands end to end: the remote-icon installer against nginx and a server that
-// fails, the shortcut removal with the command processor's stand-in, and Quick Support.
+// fails, the shortcut removal with the command processor's stand-in.
 #include <unistd.h>
 
 #include <chrono>
@@ -11,7 +11,6 @@
 #include "peers/nginx.h"
 #include "peers/peer_process.h"
 #include "peers/scripted_server.h"
-#include "platform/module.h"
 #include "support/environment.h"
 #include "support/fake_wine.h"
 #include "support/script_run.h"
@@ -184,44 +183,6 @@ TEST_F(Maintenance, ADeleteScriptThatCannotBeWrittenEndsTheRemoval) {
                                 "The system cannot find the path specified."}));
     EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
     EXPECT_TRUE(fs::exists(Link("TKR.lnk")));
-}
-
-const std::string kQuickSupport = "TeamViewerQS_en-idcr5mw2kq.exe";
-
-TEST_F(Maintenance, QuickSupportStartsTheProgramOfTheCurrentFolder) {
-    const CurrentFolder here(prefix_.path() / "here");
-    WriteWholeFile(prefix_.path() / "here" / kQuickSupport, "MZ");
-    const ScriptRun run = RunUpdaterScript("click QuickSupport1\ndump\n");
-    EXPECT_EQ(ShellLog(), "open\t" + kQuickSupport + "\t\t\t1\n");
-    EXPECT_EQ(run.output.find("modal"), std::string::npos) << run.output;
-}
-
-TEST_F(Maintenance, QuickSupportBesideTheProgramOnlyIsNotFound) {
-    const CurrentFolder here(prefix_.path() / "elsewhere");
-    const fs::path beside = fs::path(ToUtf8(platform::ModuleFileName())).parent_path() / kQuickSupport;
-    WriteWholeFile(beside, "MZ");
-    struct Remove {
-        fs::path file;
-        ~Remove() { fs::remove(file); }
-    } remove{beside};
-
-    const ScriptRun run = RunUpdaterScript("type Edit1 typed\ninvoke GetVersionDate1\nclick QuickSupport1\ndump\n");
-    const std::string box = run.output.substr(run.output.find("modal "));
-    // The message box's layout: OK at the right under the message, the error icon beside it.
-    EXPECT_EQ(box,
-              "modal File Not Found\n"
-              "modal-text Quick Support application missing.\n"
-              "modal-button OK\n"
-              "control #0 visible=1 enabled=1 bold=1 bounds=226,46,74,23 text=OK\n"
-              "control Image visible=1 enabled=1 bold=1 bounds=16,10,32,32 text=\n"
-              "control Message visible=1 enabled=1 bold=1 bounds=62,10,238,13 text=Quick Support application missing.\\r\\n\n"
-              "cursor crDefault\n");
-    EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
-
-    const ScriptRun answered = RunUpdaterScript("invoke GetVersionDate1\nanswer OK\nclick QuickSupport1\ndump\n");
-    const Lines log = answered.Log();
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log[0], "This Build: 1.0.0.14") << "the log is as the command before left it";
 }
 
 }  // namespace

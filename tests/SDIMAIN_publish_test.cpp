@@ -15,6 +15,7 @@
 #include "support/program_run.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
+#include "support/workstation.h"
 #include "vorlConst.h"
 
 namespace fs = std::filesystem;
@@ -26,10 +27,9 @@ namespace {
 class Publish : public PrefixTest {
 protected:
     void SetUp() override {
-        WriteWholeFile(prefix_.path() / "hkcu.reg",
-                       "Windows Registry Editor Version 5.00\r\n\r\n"
-                       "[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
-                       "\"DownLoadDir\"=\"D:\\\\Downloads\"\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n");
+        WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n"
+                               "[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
+                               "\"DownLoadDir\"=\"D:\\\\Downloads\"\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n");
         setenv("VORL_FTP_HOST", "127.0.0.1", 1);
     }
     void TearDown() override {

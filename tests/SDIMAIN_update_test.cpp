@@ -15,6 +15,7 @@
 #include "support/leftovers.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
+#include "support/workstation.h"
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -57,9 +58,8 @@ protected:
 
     void PointAt(const std::string& url) { setenv("VORL_UPDATE_URL", url.c_str(), 1); }
     void UseDownloadFolder(const std::string& regText) {
-        WriteWholeFile(prefix_.path() / "hkcu.reg",
-                       "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
-                       "\"DownLoadDir\"=\"" + regText + "\"\r\n");
+        WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
+                               "\"DownLoadDir\"=\"" + regText + "\"\r\n");
     }
     void Publish(const std::string& name, const std::string& bytes) { server_.Serve(kFolder.substr(1) + name, bytes); }
     fs::path Installed(const std::string& file) { return prefix_.path() / "drive_c/Program Files (x86)/vorl" / file; }

@@ -80,25 +80,26 @@ bool NamesAValueOf(const SettingsKey& key, UStringView name) {
     return false;
 }
 
-// One key of the export and every key below it, into the registry.
-void WriteKey(const regfile::Key& key, const UString& path) {
+// One key of the export and every key below it: checked only, or checked and written to the
+// registry. The whole export is checked before anything is written, so a refused one writes nothing.
+void WriteKey(const regfile::Key& key, const UString& path, bool write) {
     if (const SettingsKey* holder = KeyHolding(path)) {
         const bool wholeKey = holder->values.empty();
         if (!wholeKey && !key.Children().empty()) Refuse(path, "no test writes keys below this one");
-        if (wholeKey || !key.Values().empty()) {
+        for (const regfile::Value& value : key.Values())
+            if (!wholeKey && !NamesAValueOf(*holder, value.name))
+                Refuse(path, "the value \"" + ToUtf8(value.name) + "\" is none of the program's");
+        if (write && (wholeKey || !key.Values().empty())) {
             reg::KeyPtr opened;
             Check(reg::CreateKey(nullptr, path, opened), path, "RegCreateKeyExW");
-            for (const regfile::Value& value : key.Values()) {
-                if (!wholeKey && !NamesAValueOf(*holder, value.name))
-                    Refuse(path, "the value \"" + ToUtf8(value.name) + "\" is none of the program's");
+            for (const regfile::Value& value : key.Values())
                 Check(reg::SetValue(*opened, value.name, value.type, value.data), path, "RegSetValueExW");
-            }
         }
     } else if (!LiesAboveASettingsKey(path) || !key.Values().empty()) {
         Refuse(path, "the program reads nothing here, and the tests clear only what it reads");
     }
     for (const regfile::Key& child : key.Children())
-        WriteKey(child, path.empty() ? child.Name() : path + u'\\' + child.Name());
+        WriteKey(child, path.empty() ? child.Name() : path + u'\\' + child.Name(), write);
 }
 
 }  // namespace
@@ -119,8 +120,9 @@ void WriteSettings(const TempPrefix&, std::string_view regText) {
     } catch (const regfile::ParseError& e) {
         throw std::runtime_error(std::string("test settings do not parse: ") + e.what());
     }
+    WriteKey(hive.root, UString(), false);
     ForgetSettings();
-    WriteKey(hive.root, UString());
+    WriteKey(hive.root, UString(), true);
 }
 
 #else

@@ -59,15 +59,23 @@ TEST(WorkstationRegistry, SettingsGoWithThePrefix) {
 }
 
 TEST_F(Workstation, KeysAndValuesNoTestClearsAreRefused) {
+    // Each after a key that is the tests' to write.
     const std::string refused[] = {
-        kHeader + "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"A\"=\"1\"\r\n",
-        kHeader + "[HKEY_CURRENT_USER\\Software]\r\n\"A\"=\"1\"\r\n",
-        kHeader + "[HKEY_CURRENT_USER\\Software\\TallmerePLXOther]\r\n",
-        kHeader + kBrowserKey + "\"Home Page\"=\"x\"\r\n",
-        kHeader + "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Settings\\Below]\r\n",
-        kHeader + kProgramKey + "\"A\"=\"unterminated\r\n",
+        "[HKEY_CURRENT_USER\\Software\\Other]\r\n\"A\"=\"1\"\r\n",
+        "[HKEY_CURRENT_USER\\Software]\r\n\"A\"=\"1\"\r\n",
+        "[HKEY_CURRENT_USER\\Software\\TallmerePLXOther]\r\n",
+        kBrowserKey + "\"Home Page\"=\"x\"\r\n",
+        "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Settings\\Below]\r\n",
+        kProgramKey + "\"A\"=\"unterminated\r\n",
     };
-    for (const std::string& text : refused) EXPECT_THROW(WriteSettings(prefix_, text), std::runtime_error) << text;
+    for (const std::string& text : refused) {
+        WriteSettings(prefix_, kHeader + kProgramKey + "\"SMTPHost\"=\"127.0.0.1\"\r\n");
+        EXPECT_THROW(WriteSettings(prefix_, kHeader + kProgramKey + "\"DownLoadDir\"=\"D:\\\\dl\"\r\n\r\n" + text),
+                     std::runtime_error)
+            << text;
+        EXPECT_EQ(ProgramValue(u"SMTPHost"), u"127.0.0.1") << "a refused layout changes nothing: " << text;
+        EXPECT_EQ(ProgramValue(u"DownLoadDir"), u"<absent>") << text;
+    }
 }
 #endif
 

@@ -13,18 +13,21 @@ tools=$4
 artifacts=$5
 work=$(mktemp -d)
 server_pid=''
+export WINEPREFIX="$build/wineprefix"
 source "$(dirname "$0")/../ui/fltk/xvfb_lib.sh"
+# The prefix is shared with the other Windows tests, which must find no workstation laid out in it:
+# the demonstration's components, its drive D: (a folder of this run) and its settings go too.
 cleanup() {
   stop_test_processes
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  rm -rf "$WINEPREFIX/drive_c/Program Files (x86)/vorl"
+  rm -f "$WINEPREFIX/dosdevices/d:"
+  "$tools/wine-run" reg delete 'HKCU\Software\TallmerePLX' /f >/dev/null 2>&1 || true
   rm -rf "$work"
-  # The prefix is shared with the test program, whose tests expect no component installed.
-  rm -rf "$build/wineprefix/drive_c/Program Files (x86)/vorl"
 }
 trap cleanup EXIT
 
 start_display
-export WINEPREFIX="$build/wineprefix"
 
 "$tools/demo-setup-wine" "$build" "$work/demo"
 "$tools/demo-server" "$work/demo" >"$work/server.out" 2>&1 &
