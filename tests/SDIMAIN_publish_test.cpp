@@ -1,10 +1,6 @@
 // "Post Version Date" end to end: the publisher's workstation writes its build into the current
 // folder and uploads it to pyftpdlib, whose public_html nginx serves as the update server; an
 // ordinary workstation's "Check for Update" then finds it. And the ways it fails.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +10,9 @@
 #include "network/ftp_script.h"
 #include "peers/ftp_servers.h"
 #include "peers/nginx.h"
-#include "peers/peer_process.h"
+#include "peers/loopback_port.h"
 #include "support/mail_sink.h"
+#include "support/program_run.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
 #include "support/workstation.h"
@@ -137,21 +134,9 @@ TEST_F(Publish, AnUpdaterWithoutABuildStringPostsAnEmptyLine) {
     // The about box made at start-up says first that the program carries no version data.
     WriteWholeFile(Here() / "script.txt", "key Escape\nclick PostVersionDate1\ndump\n");
 
-    // Nothing is allocated between fork and exec: the server's thread may hold the allocator's lock.
-    const fs::path here = Here();
-    const fs::path output_file = here / "output.txt";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(here.c_str()) != 0) ::_exit(126);
-        const int out = ::open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(out, STDOUT_FILENO);
-        ::execl(bare.c_str(), bare.c_str(), "--headless", "--script", "script.txt", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(Here() / "output.txt");
-    const std::string output = ReadWholeFile(Here() / "output.txt");
+    const ProgramRun bareRun = RunProgram(bare, {"--headless", "--script", "script.txt"}, Here(), Here());
+    ASSERT_EQ(bareRun.exitCode, 0) << bareRun.out << bareRun.err;
+    const std::string& output = bareRun.out;
     EXPECT_NE(output.find("modal-text No version data saved in exe file.\n"), std::string::npos) << output;
     EXPECT_NE(output.find("\nlog Posted Build: \n"), std::string::npos) << output;
     EXPECT_EQ(ReadWholeFile(Here() / "vUpdateVersion.txt"), "\r\n");

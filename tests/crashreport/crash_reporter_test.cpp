@@ -18,16 +18,14 @@
 #include "network/line_server.h"
 #include "network/net_reply.h"
 #include "network/net_smtp.h"
-#ifndef _WIN32
 #include "peers/aiosmtpd.h"
-#include "peers/peer_process.h"
-#endif
 #include "peers/loopback_port.h"
 #include "peers/scripted_server.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "SDIMAIN.h"
 #include "support/environment.h"
+#include "support/program_run.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
 #include "support/workstation.h"
@@ -36,7 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#ifndef _WIN32  // for the mails aiosmtpd received, in the tests that start it
+// For the mails aiosmtpd received.
 std::string DecodeBase64(const std::string& text) {
     static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
@@ -70,7 +68,6 @@ std::string Header(const std::string& mail, const std::string& name) {
     const size_t start = at + name.size() + 4;
     return message.substr(start, message.find("\r\n", start) - start);
 }
-#endif
 
 class CrashReporter : public PrefixTest {
 protected:
@@ -94,7 +91,6 @@ protected:
     }
 };
 
-#ifndef _WIN32  // aiosmtpd is a Linux program the test starts by fork
 TEST_F(CrashReporter, AFailedCommandIsLoggedAndMailedAndLeavesNoFile) {
     const AiosmtpdPeer server;
     fs::create_directories(prefix_.Drive('d') / "dl");
@@ -108,7 +104,8 @@ TEST_F(CrashReporter, AFailedCommandIsLoggedAndMailedAndLeavesNoFile) {
     EXPECT_NE(mails[0].envelope.find("auth PLAIN tkrplx"), std::string::npos) << mails[0].envelope;
     EXPECT_NE(mails[0].envelope.find("to updater-bugs@vorl.example"), std::string::npos);
     const std::string& mail = mails[0].message;
-    EXPECT_TRUE(std::regex_match(Header(mail, "Subject"), std::regex("vorl_tests: EConvertError \\(Bug [0-9A-F]{8}; v1\\.0\\.0\\.14\\)")))
+    EXPECT_TRUE(std::regex_match(Header(mail, "Subject"), std::regex("vorl_tests" + std::regex_replace(kProgramExtension, std::regex("\\."), "\\.") +
+                                                                      ": EConvertError \\(Bug [0-9A-F]{8}; v1\\.0\\.0\\.14\\)")))
         << Header(mail, "Subject");
     EXPECT_NE(Header(mail, "Date"), "<no Date>");
     EXPECT_NE(Header(mail, "Message-ID"), "<no Message-ID>");
@@ -122,7 +119,9 @@ TEST_F(CrashReporter, AFailedCommandIsLoggedAndMailedAndLeavesNoFile) {
 }
 
 // The update server answers the version and then resets the download: the socket error's two
-// lines in the log, and its class in the mail.
+// lines in the log, and its class in the mail. Linux only: the component is installed in the
+// prefix's drive C:, and wine closes the server's socket in order where Windows would reset it.
+#ifndef _WIN32
 TEST_F(CrashReporter, ASocketErrorInAnUpdateIsLoggedOnTwoLinesAndMailed) {
     const AiosmtpdPeer mailServer;
     int connections = 0;  // on the server's thread only
@@ -192,7 +191,9 @@ TEST_F(CrashReporter, AnUnwritableDownloadFolderFallsBackToTheReportersOwn) {
     EXPECT_NE(ReadWholeFile(FallbackReport()).find("'abc' is not a valid integer value"), std::string::npos);
 }
 
-#ifndef _WIN32  // aiosmtpd is a Linux program the test starts by fork
+// Linux only: the reporter's own folder is closed by a file in the prefix's drive C:, where the
+// stand-ins keep the user's folders; on Windows it is the real user's.
+#ifndef _WIN32
 TEST_F(CrashReporter, AReportThatNoFolderTakesIsStillSentAndOnTheClipboard) {
     const AiosmtpdPeer server;
     WriteWholeFile(prefix_.Drive('d') / "file", "x");
@@ -214,7 +215,6 @@ TEST_F(CrashReporter, TheTestSupportRefusesAPrefixThatMailsOffThisMachine) {
     EXPECT_EQ(run.output, "refused: the prefix mails crash reports to 192.168.1.10, which is not loopback\n");
 }
 
-#ifndef _WIN32  // aiosmtpd is a Linux program the test starts by fork
 TEST_F(CrashReporter, AFailedStartUpShowsTheClassicDialogAndSendsNothing) {
     const AiosmtpdPeer server;
     WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
@@ -228,7 +228,6 @@ TEST_F(CrashReporter, AFailedStartUpShowsTheClassicDialogAndSendsNothing) {
     EXPECT_NE(ReadWholeFile(FallbackReport()).find("Sent          : no: no sender is configured"), std::string::npos);
     EXPECT_TRUE(server.Mails(0).empty());
 }
-#endif
 
 TEST_F(CrashReporter, AnExceptionInTheHookGetsThePlainMessageBox) {
     Workstation('d', u"dl");
@@ -302,7 +301,6 @@ TEST_F(SmtpEdges, RefusedLoginGreetingAndSilence) {
     }
 }
 
-#ifndef _WIN32  // aiosmtpd is a Linux program the test starts by fork
 TEST_F(SmtpEdges, ALineStartingWithADotIsStuffedOnTheWireAndIntactAtTheServer) {
     const AiosmtpdPeer server;
     ASSERT_EQ(FailureOf(server.Port(), u".hidden line\r\nnext"), u"<sent>");
@@ -311,6 +309,5 @@ TEST_F(SmtpEdges, ALineStartingWithADotIsStuffedOnTheWireAndIntactAtTheServer) {
     EXPECT_NE(mails[0].message.find("\r\n.hidden line\r\nnext\r\n"), std::string::npos) << mails[0].message;
     EXPECT_EQ(DotStuff("a\r\n.b\r\n..c\r\n"), "a\r\n..b\r\n...c\r\n.\r\n");
 }
-#endif
 
 }  // namespace

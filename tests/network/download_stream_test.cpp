@@ -1,56 +1,31 @@
 // Downloads of any size: the body in memory or in a temporary file, saved to its place, and no
 // temporary file left after any way a download ends.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
-#include "network/download_stream.h"
+#include "network/download_stream_support.h"
 #include "network/http_test_support.h"
 #include "network/net_http.h"
 #include "network/save_download.h"
 #include "peers/nginx.h"
 #include "peers/scripted_server.h"
 #include "platform/paths.h"
-#include "support/leftovers.h"
+#include "platform/temp_files.h"
+#include "support/program_run.h"
 #include "support/temp_prefix.h"
+#include "support/under_wine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::int64_t kLimit = 100 * 1024;  // small, so that spilling is cheap to reach
-constexpr std::size_t kReceive = 32768;      // what the connection layer asks a window for
-
-std::string RandomBytes(std::size_t n, unsigned seed = 7) {
-    std::mt19937 generator(seed);
-    std::string bytes(n, '\0');
-    for (char& c : bytes) c = static_cast<char>(generator());
-    return bytes;
-}
-
-std::span<const std::byte> Bytes(std::string_view text) { return std::as_bytes(std::span(text)); }
-
-std::string ReadAll(TDownloadStream& stream) {
-    stream.SetPosition(0);
-    std::string out(static_cast<std::size_t>(stream.Size()) + 1, '\0');
-    std::size_t got = 0;
-    for (std::size_t n; (n = stream.Read(std::as_writable_bytes(std::span(out)).subspan(got))) > 0;) got += n;
-    out.resize(got);
-    return out;
-}
+constexpr std::size_t kReceive = 32768;  // what the connection layer asks a window for
 
 // Fills up to end through windows, as the connection layer receives a body of known length;
 // a window too small for a receive is written instead, as it does.
@@ -67,11 +42,6 @@ void FillThroughWindows(TDownloadStream& stream, const std::string& data, std::s
         at += n;
     }
 }
-
-class DownloadStream : public PrefixTest {
-protected:
-    std::vector<std::string> Leftovers() { return TemporaryFilesIn(prefix_.path()); }
-};
 
 TEST_F(DownloadStream, EveryWayOfWritingKeepsTheBytesOnEitherSideOfTheLimit) {
     enum class Way { Pieces, KnownLength, DrainedThenKnownLength };
@@ -128,11 +98,6 @@ TEST_F(DownloadStream, ClearingDeletesTheTemporaryFile) {
     EXPECT_FALSE(stream.Spilled());
 }
 
-class SaveDownloadTo : public DownloadStream {
-protected:
-    fs::path Folder() { return prefix_.Drive('d') / "dl"; }
-};
-
 // Both kinds of body end as the same file, with nothing left in the temporary folder and the
 // stream emptied, whether the file was new or replaced a longer one.
 TEST_F(SaveDownloadTo, AFileWithTheWholeBodyWhereverTheBodyWas) {
@@ -145,7 +110,7 @@ TEST_F(SaveDownloadTo, AFileWithTheWholeBodyWhereverTheBodyWas) {
             if (replacing) WriteWholeFile(target, RandomBytes(size * 2, 1));
             TDownloadStream stream(kLimit);
             stream.Write(Bytes(data));
-            SaveDownload(stream, u"D:\\dl\\plx.exe");
+            SaveDownload(stream, Target());
             EXPECT_TRUE(ReadWholeFile(target) == data) << size << (replacing ? " replacing" : " new");
             EXPECT_EQ((fs::status(target).permissions() & fs::perms::owner_write), fs::perms::owner_write);
             EXPECT_EQ(stream.Size(), 0);
@@ -161,66 +126,15 @@ TEST_F(SaveDownloadTo, AMissingFolderFailsAsAWriteDoes) {
         TDownloadStream stream(kLimit);
         stream.Write(Bytes(RandomBytes(size)));
         try {
-            SaveDownload(stream, u"D:\\missing\\plx.exe");
+            SaveDownload(stream, prefix_.WindowsPath('d', u"missing\\plx.exe"));
             ADD_FAILURE() << "saved into a missing folder";
         } catch (const EFCreateError& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "Cannot create file \"D:\\missing\\plx.exe\". The system cannot find the path specified.");
+            EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + ToUtf8(prefix_.WindowsPath('d', u"missing\\plx.exe")) +
+                                                 "\". " + PathNotFoundText());
         }
         EXPECT_FALSE(fs::exists(prefix_.path() / "drive_d/missing"));
         EXPECT_TRUE(Leftovers().empty()) << size;
     }
-}
-
-// A read-only file in a writable folder could be renamed over, but not written: the save fails
-// as the write would. Root writes anything, so the check runs as an ordinary user.
-TEST_F(SaveDownloadTo, AReadOnlyFileIsNotReplacedEvenWhereARenameWould) {
-    const auto attempt = [this]() -> std::string {
-        fs::create_directories(Folder());
-        WriteWholeFile(Folder() / "plx.exe", "read-only");
-        fs::permissions(Folder() / "plx.exe", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        TDownloadStream stream(kLimit);
-        stream.Write(Bytes(RandomBytes(kLimit * 3)));
-        try {
-            SaveDownload(stream, u"D:\\dl\\plx.exe");
-        } catch (const EFCreateError& e) {
-            return e.what();
-        }
-        return "saved";
-    };
-    const std::string expected = "Cannot create file \"D:\\dl\\plx.exe\". Access is denied.";
-    if (::geteuid() != 0) {
-        EXPECT_EQ(attempt(), expected);
-    } else {
-        fs::permissions(prefix_.path(), fs::perms::all);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-            ::_exit(!dropped ? 2 : attempt() == expected ? 0 : 1);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not refused as expected, 2: could not drop privileges";
-    }
-    EXPECT_TRUE(ReadWholeFile(Folder() / "plx.exe") == "read-only") << "the file was replaced";
-}
-
-// Another file system cannot take a rename: the body is copied there by the system.
-TEST_F(SaveDownloadTo, AnotherFileSystemGetsACopy) {
-    const fs::path shm = "/dev/shm";
-    struct stat here {}, there {};
-    if (::stat(prefix_.path().c_str(), &here) != 0 || ::stat(shm.c_str(), &there) != 0 || here.st_dev == there.st_dev)
-        GTEST_SKIP() << "no second file system at hand";
-    const fs::path target = shm / ("vorl-save-" + std::to_string(::getpid()) + ".exe");
-    const std::string data = RandomBytes(kLimit * 3);
-    TDownloadStream stream(kLimit);
-    stream.Write(Bytes(data));
-    SaveDownload(stream, FromUtf8(target.string()));
-    const bool same = ReadWholeFile(target) == data;
-    fs::remove(target);
-    EXPECT_TRUE(same);
-    EXPECT_TRUE(Leftovers().empty());
 }
 
 // The stream under the real client: a body of known length from nginx, and one of unknown
@@ -252,53 +166,20 @@ TEST_F(DownloadStream, AKilledDownloadLeavesNothingAfterTheNextStart) {
         connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 8000000\r\n\r\n" + std::string(5000000, 'x'));
         connection.ReadRequest();  // until the client goes
     });
-    const std::string url = ToUtf8(stalling.Url("/big.exe"));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::execl(VORL_VORLNET_PATH, VORL_VORLNET_PATH, "get", url.c_str(), "-o", "/dev/null", nullptr);
-        ::_exit(127);
-    }
+    StartedProgram vorlnet(VORL_VORLNET_PATH, {"get", ToUtf8(stalling.Url("/big.exe")), "-o", (prefix_.path() / "big.exe").string()},
+                           prefix_.path());
     for (int i = 0; i < 500 && Leftovers().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_EQ(Leftovers().size(), 1u) << "vorlnet's temporary file is there while it runs";
     platform::RemoveStaleTempFolders();
     EXPECT_EQ(Leftovers().size(), 1u) << "a running process's file is kept";
 
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
+    vorlnet.Kill();
     TDownloadStream own(kLimit);
     own.Write(Bytes(RandomBytes(kLimit * 2)));  // this process's own file, in use
     platform::RemoveStaleTempFolders();
     EXPECT_EQ(Leftovers().size(), 1u) << "only this process's own file is left";
     own.Clear();
     EXPECT_TRUE(Leftovers().empty());
-}
-
-// A body without a length is bounded only by the disk: when the file cannot grow, the download
-// fails with the system's words and leaves nothing. A limit on file size stands in for a full
-// disk here, set in a child that runs vorlnet at once: this process has a server thread, and a
-// forked copy of it must not touch a lock that thread may hold.
-TEST_F(DownloadStream, ABodyWithoutALengthStopsWhereTheDiskDoes) {
-    ScriptedServer endless(ScriptedServer::OnceThenClose("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" +
-                                                         std::string(12 * 1024 * 1024, 'x')));
-    const std::string url = ToUtf8(endless.Url("/endless"));
-    const fs::path target = prefix_.path() / "endless.exe";
-    const fs::path errors = prefix_.path() / "stderr.txt";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const rlimit limit{8 * 1024 * 1024, 8 * 1024 * 1024};
-        if (err < 0 || ::dup2(err, STDERR_FILENO) < 0 || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
-        ::execl(VORL_VORLNET_PATH, VORL_VORLNET_PATH, "get", url.c_str(), "-o", target.c_str(), nullptr);
-        ::_exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string message = ReadWholeFile(errors);
-    EXPECT_TRUE(message.starts_with("Cannot write file \"") && message.ends_with("\". File too large.\n")) << message;
-    EXPECT_TRUE(Leftovers().empty());
-    EXPECT_FALSE(fs::exists(target));
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_P(FtpPeers, UploadsArriveByteForByte) {
     ftp.ChangeDir(kFolder);
     for (const auto& [name, bytes] : files) {
         WriteWholeFile(prefix_.Drive('c') / "out" / name, bytes);
-        ASSERT_EQ(FailureOf([&] { ftp.Put(u"C:\\out\\" + FromUtf8(name)); }), "") << name;
+        ASSERT_EQ(FailureOf([&] { ftp.Put(prefix_.WindowsPath('c', u"out\\" + FromUtf8(name))); }), "") << name;
         EXPECT_EQ(ftp.LastCmdResult().Code, 226) << name;
     }
     ftp.Disconnect();

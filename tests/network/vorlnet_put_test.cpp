@@ -1,9 +1,5 @@
 // "vorlnet put" as a publisher runs it to check an FTP account: the file arrives, -v shows the
 // exchange without the password, a failure prints the updater's message and exits 1.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,17 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "peers/ftp_servers.h"
-#include "peers/peer_process.h"
+#include "peers/loopback_port.h"
+#include "peers/peer_folder.h"
+#include "support/program_run.h"
 #include "support/temp_prefix.h"
+#include "support/under_wine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct PutRun {
-    int exitCode = -1;
-    std::string err;
-};
 
 class VorlnetPut : public ::testing::Test {
 protected:
@@ -35,22 +29,9 @@ protected:
         return "ftp://" + userInfo + "@127.0.0.1:" + std::to_string(server_.Port()) + "/" + folder;
     }
 
-    PutRun Run(std::vector<std::string> args) const {
-        args.insert(args.begin(), {VORL_VORLNET_PATH, "put"});
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const fs::path err = folder_.path() / "stderr";
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(e, STDERR_FILENO);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(err)};
+    ProgramRun Run(std::vector<std::string> args) const {
+        args.insert(args.begin(), "put");
+        return RunProgram(VORL_VORLNET_PATH, args, folder_.path());
     }
 
     PeerFolder folder_{"vorlnet-put"};
@@ -58,7 +39,7 @@ protected:
 };
 
 TEST_F(VorlnetPut, UploadsIntoTheFolderAndShowsTheExchangeMasked) {
-    const PutRun run = Run({File().string(), Url("anonymous:s3cret%40heron", "public_html/dmdocuments/tkrplxupdate"), "-v"});
+    const ProgramRun run = Run({File().string(), Url("anonymous:s3cret%40heron", "public_html/dmdocuments/tkrplxupdate"), "-v"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadWholeFile(server_.Root() / "public_html/dmdocuments/tkrplxupdate/vUpdateVersion.txt"), "1.0.0.14\r\n");
     EXPECT_NE(run.err.find("> USER anonymous\n"), std::string::npos) << run.err;
@@ -79,7 +60,7 @@ TEST_F(VorlnetPut, FailuresPrintTheUpdatersMessage) {
         {"missing folder", {File().string(), Url("anonymous:x", "public_html/missing")}, 1,
          "Failed to change directory.\n"},
         {"missing file", {(folder_.path() / "none.txt").string(), Url("anonymous:x", "")}, 1,
-         "Cannot open file \"" + (folder_.path() / "none.txt").string() + "\". The system cannot find the file specified.\n"},
+         "Cannot open file \"" + (folder_.path() / "none.txt").string() + "\". " + std::string(FileNotFoundText()) + "\n"},
         {"nobody listening", {File().string(), "ftp://a:b@127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/"}, 1,
          "Socket Error # 10061\r\nConnection refused.\n"},
         {"not an ftp address", {File().string(), "http://a@127.0.0.1/"}, 2, ""},
@@ -87,7 +68,7 @@ TEST_F(VorlnetPut, FailuresPrintTheUpdatersMessage) {
         {"bad port", {File().string(), "ftp://a@127.0.0.1:70000/x"}, 2, ""},
     };
     for (const Case& c : cases) {
-        const PutRun run = Run(c.args);
+        const ProgramRun run = Run(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.err;
         if (c.exitCode == 2) EXPECT_TRUE(run.err.starts_with("usage: vorlnet put")) << c.what << ": " << run.err;
         else EXPECT_EQ(run.err, c.err) << c.what;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "peers/peer_process.h"
+#include "peers/peer_server.h"
 
 class AiosmtpdPeer {
 public:
@@ -14,17 +14,18 @@ public:
     static constexpr const char* kPassword = "Kstone58";
 
     AiosmtpdPeer();
-    std::uint16_t Port() const { return port_; }
+    std::uint16_t Port() const { return server_.Port(); }
 
     struct Mail {
         std::string envelope;  // "from ...", "to ...", "auth MECHANISM USER" lines
         std::string message;   // as received, after the dots of DATA are taken off
     };
-    // Waits (a little) for the mails a test knows are due.
+    // Waits (a little) for the mails a test knows are due; only those that came since this object did.
     std::vector<Mail> Mails(size_t due) const;
 
 private:
-    PeerFolder folder_{"aiosmtpd"};
-    std::uint16_t port_ = 0;
-    PeerProcess process_;
+    std::filesystem::path MailFile(int number, const char* kind) const;
+
+    PeerServer server_{"aiosmtpd"};
+    int mailsBefore_ = 0;  // what a shared server received before this object came
 };

@@ -8,14 +8,14 @@
 #include <vector>
 #include <string>
 
-#include "peers/peer_process.h"
+#include "peers/peer_server.h"
 
 class FtpPeer {
 public:
     virtual ~FtpPeer() = default;
-    std::uint16_t Port() const { return port_; }
+    std::uint16_t Port() const { return server_.Port(); }
     // The account's starting folder.
-    std::filesystem::path Root() const { return folder_.path() / "root"; }
+    std::filesystem::path Root() const { return server_.Folder() / "root"; }
     virtual std::string User() const = 0;
     virtual std::string Password() const = 0;
     // A short name for test output.
@@ -24,15 +24,10 @@ public:
     virtual std::string StoredAsText(const std::string& sent) const { return sent; }
 
 protected:
+    // A server of its own, or a shared one whose starting folder is emptied for this object.
     explicit FtpPeer(const std::string& name);
-    // Starts the server, on another port when the chosen one was taken meanwhile.
-    void Launch(const std::function<std::vector<std::string>(std::uint16_t port)>& argv);
-    const std::filesystem::path& Folder() const { return folder_.path(); }
 
-private:
-    PeerFolder folder_;
-    std::uint16_t port_ = 0;
-    PeerProcess process_;
+    PeerServer server_;
 };
 
 class PyftpdlibPeer : public FtpPeer {

@@ -41,17 +41,6 @@ void Signal(pid_t pid, int signal) {
 
 }  // namespace
 
-PeerFolder::PeerFolder(const std::string& name) {
-    std::string pattern = (fs::temp_directory_path() / ("vorl-" + name + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-PeerFolder::~PeerFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
 void PeerProcess::Start(const std::vector<std::string>& argv, const fs::path& log) {
     Stop();
     std::vector<char*> args;
@@ -98,11 +87,4 @@ void PeerProcess::Stop() {
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
-}
-
-fs::path RequiredProgram(const std::string& path, const std::string& package) {
-    if (::access(path.c_str(), X_OK) != 0)
-        throw std::runtime_error(path + " is missing: install the Debian package " + package +
-                                 " (tools/install-deps test does)");
-    return path;
 }

@@ -9,19 +9,7 @@
 #include <vector>
 
 #include "peers/loopback_port.h"
-
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class PeerFolder {
-public:
-    explicit PeerFolder(const std::string& name);
-    ~PeerFolder();
-    PeerFolder(const PeerFolder&) = delete;
-    PeerFolder& operator=(const PeerFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+#include "peers/peer_folder.h"
 
 class PeerProcess {
 public:
@@ -42,7 +30,3 @@ private:
     pid_t pid_ = -1;
 };
 
-
-// The full path of a program that must be installed for the tests, or a failure that says which
-// package brings it.
-std::filesystem::path RequiredProgram(const std::string& path, const std::string& package);

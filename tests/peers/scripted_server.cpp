@@ -6,6 +6,7 @@
 
 #include "peers/scripted_server.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/ustring.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int kPollMs = 20;
 constexpr size_t kMaxRequest = 1 << 20;
+constexpr size_t kSendPiece = 16 * 1024;
 
 void Check(int error, const char* what) {
     if (error != 0) throw std::runtime_error(std::string("scripted server: ") + what + " failed: " + std::to_string(error));
@@ -35,10 +37,12 @@ void ResetOnClose(platform::SocketHandle s) {
 ScriptedConnection::ScriptedConnection(platform::SocketHandle s, const std::atomic<bool>& stopping, Recorder record)
     : socket_(s), stopping_(stopping), record_(std::move(record)) {}
 
-bool ScriptedConnection::WaitReadable() {
+// Polls, so that the server can stop; a client that neither reads nor goes (wine keeps the socket
+// of a killed process open) must not hold it up.
+bool ScriptedConnection::WaitFor(platform::SelectFor what) {
     while (!stopping_) {
         bool ready = false;
-        if (platform::Select(socket_.get(), platform::SelectFor::Read, kPollMs, ready) != 0) return false;
+        if (platform::Select(socket_.get(), what, kPollMs, ready) != 0) return false;
         if (ready) return true;
     }
     return false;
@@ -46,7 +50,7 @@ bool ScriptedConnection::WaitReadable() {
 
 std::string ScriptedConnection::ReadRequest() {
     while (socket_ && pending_.find("\r\n\r\n") == std::string::npos && pending_.size() < kMaxRequest) {
-        if (!WaitReadable()) return {};
+        if (!WaitFor(platform::SelectFor::Read)) return {};
         std::byte block[4096];
         std::size_t n = 0;
         if (platform::Recv(socket_.get(), block, n) != 0 || n == 0) return {};
@@ -63,8 +67,11 @@ std::string ScriptedConnection::ReadRequest() {
 bool ScriptedConnection::Send(std::string_view bytes) {
     std::span<const std::byte> rest = std::as_bytes(std::span(bytes));
     while (socket_ && !rest.empty()) {
+        // In pieces a writable socket takes at once, so no send blocks.
+        if (!WaitFor(platform::SelectFor::Write)) return false;
         std::size_t sent = 0;
-        if (platform::Send(socket_.get(), rest, sent) != 0) return false;  // the client may have gone
+        if (platform::Send(socket_.get(), rest.first(std::min(rest.size(), kSendPiece)), sent) != 0)
+            return false;  // the client may have gone
         rest = rest.subspan(sent);
     }
     return rest.empty();
@@ -74,7 +81,7 @@ void ScriptedConnection::Close() {
     if (!socket_) return;
     platform::Shutdown(socket_.get(), platform::ShutdownHow::Send);
     // Lets the client take everything before the socket goes, so the close is never a reset.
-    while (WaitReadable()) {
+    while (WaitFor(platform::SelectFor::Read)) {
         std::byte block[4096];
         std::size_t n = 0;
         if (platform::Recv(socket_.get(), block, n) != 0 || n == 0) break;
@@ -83,7 +90,7 @@ void ScriptedConnection::Close() {
 }
 
 void ScriptedConnection::CloseUnread() {
-    WaitReadable();
+    WaitFor(platform::SelectFor::Read);
     ResetOnClose(socket_.get());
     socket_.Reset();
 }

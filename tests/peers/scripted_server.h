@@ -20,7 +20,7 @@ public:
     // The next request head, up to and including its empty line; empty when the client has
     // closed the connection (or the server is stopping).
     std::string ReadRequest();
-    // False when the client has gone before all of it was sent.
+    // False when the client has gone before all of it was sent, or the server is stopping.
     bool Send(std::string_view bytes);
     // An orderly close, after the request has been read.
     void Close();
@@ -28,7 +28,7 @@ public:
     void CloseUnread();
 
 private:
-    bool WaitReadable();
+    bool WaitFor(platform::SelectFor what);
 
     platform::UniqueSocket socket_;
     const std::atomic<bool>& stopping_;

@@ -1,27 +1,31 @@
 #include "peers/tinyproxy.h"
 
-#include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "support/temp_prefix.h"
 
 namespace fs = std::filesystem;
 
 TinyproxyPeer::TinyproxyPeer(std::uint16_t port) {
-    const fs::path tinyproxy = RequiredProgram("/usr/bin/tinyproxy", "tinyproxy");
-    const fs::path config = folder_.path() / "tinyproxy.conf";
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        port_ = port ? port : FreeLoopbackPort();
-        std::ofstream(config) << "Port " << port_ << "\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 30\n"
-                              << "MaxClients 16\nLogLevel Info\nDisableViaHeader Yes\n"
-                              << "LogFile \"" << (folder_.path() / "tinyproxy.log").string() << "\"\n"
-                              << "PidFile \"" << (folder_.path() / "tinyproxy.pid").string() << "\"\n";
-        // -d keeps it in the foreground, where it can be stopped by its process id.
-        process_.Start({tinyproxy.string(), "-d", "-c", config.string()}, folder_.path() / "output.log");
-        if (process_.WaitForPort(port_, 10000)) return;
-        process_.Stop();
+    const fs::path folder = server_.Folder();
+    if (server_.Shared()) {
+        if (port && port != server_.Port())
+            throw std::runtime_error("the run's tinyproxy is not on port " + std::to_string(port));
+        logStart_ = Log().size();
+        return;
     }
-    throw std::runtime_error("tinyproxy did not start:\n" + ReadWholeFile(folder_.path() / "output.log") + Log());
+    const fs::path tinyproxy = RequiredProgram("/usr/bin/tinyproxy", "tinyproxy");
+    const fs::path config = folder / "tinyproxy.conf";
+    server_.Launch(
+        [&](std::uint16_t chosen) {
+            WriteWholeFile(config, PeerConfig("tinyproxy.conf", folder.string(), chosen));
+            // -d keeps it in the foreground, where it can be stopped by its process id.
+            return std::vector<std::string>{tinyproxy.string(), "-d", "-c", config.string()};
+        },
+        folder / "output.log", port);
 }
 
-std::string TinyproxyPeer::Log() const { return ReadWholeFile(folder_.path() / "tinyproxy.log"); }
+std::string TinyproxyPeer::Log() const {
+    return ReadWholeFile(server_.Folder() / "tinyproxy.log").substr(logStart_);
+}

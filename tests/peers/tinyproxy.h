@@ -3,17 +3,17 @@
 #include <cstdint>
 #include <string>
 
-#include "peers/peer_process.h"
+#include "peers/peer_server.h"
 
 class TinyproxyPeer {
 public:
-    // On the given port, or on a free one.
+    // On the given port (not on a server shared by the run), or on a free one.
     explicit TinyproxyPeer(std::uint16_t port = 0);
-    std::uint16_t Port() const { return port_; }
+    std::uint16_t Port() const { return server_.Port(); }
+    // What it logged since this object came.
     std::string Log() const;
 
 private:
-    PeerFolder folder_{"tinyproxy"};
-    std::uint16_t port_ = 0;
-    PeerProcess process_;
+    PeerServer server_{"tinyproxy"};
+    size_t logStart_ = 0;
 };

@@ -4,5 +4,6 @@
 #include <string>
 #include <vector>
 
-// Every file below <prefix>/temp but the locks that mark the folders of running processes.
+// Every file below <prefix>/temp (on Windows: below the system's temporary folder's vorl-updater)
+// but the locks that mark the folders of running processes.
 std::vector<std::string> TemporaryFilesIn(const std::filesystem::path& prefix);

@@ -12,3 +12,14 @@ inline bool UnderWine() {
     return false;
 #endif
 }
+
+// The system's text for a file that is not there. Windows documents "The system cannot find the
+// file specified." for ERROR_FILE_NOT_FOUND; wine's own table says "File not found.".
+inline const char* FileNotFoundText() {
+    return UnderWine() ? "File not found." : "The system cannot find the file specified.";
+}
+
+// The same for a folder on the way that is not there (ERROR_PATH_NOT_FOUND).
+inline const char* PathNotFoundText() {
+    return UnderWine() ? "Path not found." : "The system cannot find the path specified.";
+}
