@@ -1,19 +1,22 @@
 // The maintenance commands end to end: the remote-icon installer against nginx and a server that
-// fails, the shortcut removal with the command processor's stand-in.
-#include <unistd.h>
-
-#include <chrono>
+// fails, the shortcut removal carried out by the command processor.
+#include <algorithm>
 #include <filesystem>
-#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "SDIMAIN.h"
+#include "base/strutils.h"
+#include "peers/loopback_port.h"
 #include "peers/nginx.h"
-#include "peers/peer_process.h"
 #include "peers/scripted_server.h"
+#include "support/drive_c.h"
 #include "support/environment.h"
-#include "support/fake_wine.h"
 #include "support/script_run.h"
+#include "support/under_wine.h"
+#ifndef _WIN32
+#include "support/fake_wine.h"
+#endif
 #include "support/temp_prefix.h"
 #include "support/workstation.h"
 
@@ -23,7 +26,7 @@ using Lines = std::vector<std::string>;
 namespace {
 
 const std::string kFolder = "/dmdocuments/tkrplxupdate/";
-const std::string kStartMenu = "drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/TKR & PLX/";
+const std::string kStartMenu = "ProgramData/Microsoft/Windows/Start Menu/Programs/TKR & PLX/";
 const std::string kInstallerBytes = std::string("MZ\x90\0installer\r\n\x1a\xff", 17);
 
 class Maintenance : public PrefixTest {
@@ -31,7 +34,7 @@ protected:
     void SetUp() override {
         SetEnv("COMPUTERNAME", "HERON");  // the workstation without a proxy
         SetEnv("VORL_UPDATE_URL", server_.Url(kFolder).c_str());
-        UseDownloadFolder("D:\\\\dl");
+        UseDownloadFolder(u"dl");
         fs::create_directories(Downloads());
     }
     void TearDown() override {
@@ -39,65 +42,85 @@ protected:
         UnsetEnv("VORL_UPDATE_URL");
     }
 
-    void UseDownloadFolder(const std::string& regText) {
+    // The download folder: rest below drive D:.
+    void UseDownloadFolder(std::u16string_view rest) {
         WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
-                               "\"DownLoadDir\"=\"" + regText + "\"\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n");
+                               "\"DownLoadDir\"=" + RegString(prefix_.WindowsPath('d', rest)) +
+                                   "\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n");
     }
-    fs::path Downloads() const { return prefix_.path() / "drive_d/dl"; }
-    fs::path Link(const std::string& name) const { return prefix_.path() / (kStartMenu + name); }
+    fs::path Downloads() const { return prefix_.Drive('d') / "dl"; }
+    // The program's name of a file below drive D:, as a script holds it and as a log line shows it.
+    std::string OnD(std::u16string_view rest) const { return ToUtf8(prefix_.WindowsPath('d', rest)); }
+    std::string LoggedOnD(std::u16string_view rest) const { return EscapeForLine(prefix_.WindowsPath('d', rest)); }
+    fs::path Link(const std::string& name) const { return driveC_.Path(kStartMenu + name); }
+    void PlaceLink(const std::string& name) { driveC_.Write(kStartMenu + name, "link"); }
     std::string ShellLog() const { return ReadWholeFile(prefix_.path() / "shell.log"); }
 
-    // Waits (boundedly) until the detached scripts have all finished.
-    std::string WaitForScripts(size_t count) {
-        std::string trace;
-        for (int i = 0; i < 500; ++i) {
-            trace = ReadWholeFile(prefix_.path() / "cmd.log");
-            size_t done = 0;
-            for (size_t at = 0; (at = trace.find("done\t", at)) != std::string::npos; ++at) ++done;
-            if (done >= count) return trace;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ADD_FAILURE() << "the scripts did not finish: " << trace;
-        return trace;
+    // The workstation has no proxy: the publisher's, told by its computer name on Linux. Windows
+    // gives the machine's own name, so there the client is told directly.
+    static ScriptRun Run(const std::string& script) {
+        return RunUpdaterScript(script, {[](TSDIAppForm& form) {
+                                             form.NetHTTP1.ProxyParams.ProxyServer.clear();
+                                             form.NetHTTP1.ProxyParams.ProxyPort = 0;
+                                         },
+                                         nullptr});
+    }
+
+    // The installer's script ends in "pause". Windows documents that it waits for a key, in the
+    // console the script got, which no test presses; wine's command processor, whose console gives
+    // it no input here, goes on at once, so under wine that script ends like any other.
+    static std::size_t PausedInstallerScripts() {
+#ifdef _WIN32
+        return UnderWine() ? 0 : 1;
+#else
+        return 0;
+#endif
     }
 
     NginxPeer server_;
+    DriveCFiles driveC_{prefix_};
+#ifndef _WIN32
     FakeWine wine_{prefix_.path()};
+#endif
 };
 
 TEST_F(Maintenance, InstallDownloadsTheInstallerAndRunsItSilently) {
     server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe", kInstallerBytes);
-    const ScriptRun run = RunUpdaterScript("invoke InstallPLXRemoteIcon1\ndump\n");
+    const ScriptRun run = Run("invoke InstallPLXRemoteIcon1\ndump\n");
 
     EXPECT_EQ(run.Log(), (Lines{"Downloading install file....", "Saving to file...", "Install file saved...",
                                 "Remote Icon Added to Program Group..."}));
     EXPECT_EQ(ReadWholeFile(Downloads() / "InstPLXRIcon.exe"), kInstallerBytes);
     EXPECT_EQ(ReadWholeFile(Downloads() / "installRIcon.bat"),
-              "\"D:\\dl\\InstPLXRIcon.exe\"  /SP- /VERYSILENT /SUPPRESSMSGBOXES\r\npause\r\n");
-    EXPECT_EQ(ShellLog(), "runas\tD:\\\\dl\\\\installRIcon.bat\t\t\t1\n");
+              "\"" + OnD(u"dl\\InstPLXRIcon.exe") + "\"  /SP- /VERYSILENT /SUPPRESSMSGBOXES\r\npause\r\n");
+    EXPECT_EQ(ShellLog(), "runas\t" + LoggedOnD(u"dl\\installRIcon.bat") + "\t\t\t1\n");
     EXPECT_EQ(run.output.substr(run.output.rfind("progress")), "progress 100\nclipboard \n")
         << "the bar stays where the download left it";
-    // The command processor starts the installer under wine with its three switches.
-    const std::string trace = WaitForScripts(1);
+    [[maybe_unused]] const std::string trace = WaitForScripts(prefix_, 1, PausedInstallerScripts());
+#ifndef _WIN32
+    // The command processor's stand-in starts the installer under wine with its three switches.
     EXPECT_NE(trace.find("\"D:\\dl\\InstPLXRIcon.exe\"  /SP- /VERYSILENT /SUPPRESSMSGBOXES\texit 0\n"),
               std::string::npos) << trace;
     EXPECT_EQ(ReadWholeFile(wine_.ArgsFile()),
               (Downloads() / "InstPLXRIcon.exe").string() + "\n/SP-\n/VERYSILENT\n/SUPPRESSMSGBOXES\n");
+#endif
 }
 
 TEST_F(Maintenance, APercentInTheDownloadFolderIsWrittenDoubled) {
     fs::create_directories(prefix_.Drive('d') / "100% dl");
-    UseDownloadFolder("D:\\\\100% dl");
+    UseDownloadFolder(u"100% dl");
     server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe", kInstallerBytes);
-    WriteWholeFile(Link("DV.lnk"), "link");
-    RunUpdaterScript("invoke InstallPLXRemoteIcon1\ninvoke RemoveDuplicateShortcuts1\n");
-    EXPECT_EQ(ReadWholeFile(prefix_.path() / "drive_d/100% dl/installRIcon.bat"),
-              "\"D:\\100%% dl\\InstPLXRIcon.exe\"  /SP- /VERYSILENT /SUPPRESSMSGBOXES\r\npause\r\n");
-    EXPECT_EQ(ReadWholeFile(prefix_.path() / "drive_d/100% dl/delshortcut3.bat"),
+    PlaceLink("DV.lnk");
+    Run("invoke InstallPLXRemoteIcon1\ninvoke RemoveDuplicateShortcuts1\n");
+    EXPECT_EQ(ReadWholeFile(prefix_.Drive('d') / "100% dl/installRIcon.bat"),
+              "\"" + OnD(u"100%% dl\\InstPLXRIcon.exe") + "\"  /SP- /VERYSILENT /SUPPRESSMSGBOXES\r\npause\r\n");
+    EXPECT_EQ(ReadWholeFile(prefix_.Drive('d') / "100% dl/delshortcut3.bat"),
               "Del \"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\TKR & PLX\\DV.lnk\"\r\n");
-    WaitForScripts(2);
+    WaitForScripts(prefix_, 2, PausedInstallerScripts());
+#ifndef _WIN32
     EXPECT_EQ(ReadWholeFile(wine_.ArgsFile()).substr(0, ReadWholeFile(wine_.ArgsFile()).find('\n')),
               (prefix_.path() / "drive_d/100% dl/InstPLXRIcon.exe").string());
+#endif
     EXPECT_FALSE(fs::exists(Link("DV.lnk")));
 }
 
@@ -118,7 +141,7 @@ TEST_F(Maintenance, AFailedInstallerDownloadLeavesEarlierFilesUntouched) {
         WriteWholeFile(Downloads() / "InstPLXRIcon.exe", "earlier installer");
         WriteWholeFile(Downloads() / "installRIcon.bat", "earlier script\r\n");
         SetEnv("VORL_UPDATE_URL", c.url.c_str());
-        const ScriptRun run = RunUpdaterScript("invoke InstallPLXRemoteIcon1\ndump\n");
+        const ScriptRun run = Run("invoke InstallPLXRemoteIcon1\ndump\n");
         const Lines log = run.Log();
         ASSERT_GE(log.size(), 2u) << c.failure;
         EXPECT_EQ(log[0], "Downloading install file....") << c.failure;
@@ -131,11 +154,11 @@ TEST_F(Maintenance, AFailedInstallerDownloadLeavesEarlierFilesUntouched) {
 
 TEST_F(Maintenance, InstallIntoAMissingFolderStopsBeforeTheScript) {
     server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe", kInstallerBytes);
-    UseDownloadFolder("D:\\\\Missing");
-    const ScriptRun run = RunUpdaterScript("invoke InstallPLXRemoteIcon1\ndump\n");
+    UseDownloadFolder(u"Missing");
+    const ScriptRun run = Run("invoke InstallPLXRemoteIcon1\ndump\n");
     EXPECT_EQ(run.Log(), (Lines{"Downloading install file....", "Saving to file...",
-                                "Cannot create file \"D:\\\\Missing\\\\InstPLXRIcon.exe\". "
-                                "The system cannot find the path specified."}));
+                                "Cannot create file \"" + LoggedOnD(u"Missing\\InstPLXRIcon.exe") + "\". " +
+                                    PathNotFoundText()}));
     EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
 }
 
@@ -151,21 +174,22 @@ TEST_F(Maintenance, RemoveShortcutsDeletesOnlyTheLinksThatExist) {
          {"delshortcut1.bat", "delshortcut3.bat"}},
     };
     for (const Case& c : cases) {
-        for (const std::string& link : c.present) WriteWholeFile(Link(link), "link");
-        const ScriptRun run = RunUpdaterScript("invoke RemoveDuplicateShortcuts1\ndump\n");
+        for (const std::string& link : c.present) PlaceLink(link);
+        const ScriptRun run = Run("invoke RemoveDuplicateShortcuts1\ndump\n");
         EXPECT_EQ(run.Log(), c.log) << c.present.size();
         std::vector<std::string> written;
-        for (const auto& entry : fs::directory_iterator(Downloads())) written.push_back(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(Downloads())) written.push_back(entry.path().filename().string());
         std::sort(written.begin(), written.end());
         EXPECT_EQ(written, c.scripts);
         for (const std::string& script : c.scripts) {
             const std::string link = script == "delshortcut1.bat" ? "PLX" : script == "delshortcut2.bat" ? "TKR" : "DV";
             EXPECT_EQ(ReadWholeFile(Downloads() / script),
                       "Del \"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\TKR & PLX\\" + link + ".lnk\"\r\n");
-            EXPECT_NE(ShellLog().find("runas\tD:\\\\dl\\\\" + script + "\t\t\t1\n"), std::string::npos) << ShellLog();
+            EXPECT_NE(ShellLog().find("runas\t" + LoggedOnD(u"dl\\" + FromUtf8(script)) + "\t\t\t1\n"), std::string::npos)
+                << ShellLog();
         }
-        // The command processor's stand-in carries the deletions out.
-        WaitForScripts(c.scripts.size());
+        // The command processor carries the deletions out.
+        WaitForScripts(prefix_, c.scripts.size());
         for (const std::string& link : c.present) EXPECT_FALSE(fs::exists(Link(link))) << link;
         for (const std::string& script : c.scripts) fs::remove(Downloads() / script);
         fs::remove(prefix_.path() / "shell.log");
@@ -174,13 +198,12 @@ TEST_F(Maintenance, RemoveShortcutsDeletesOnlyTheLinksThatExist) {
 }
 
 TEST_F(Maintenance, ADeleteScriptThatCannotBeWrittenEndsTheRemoval) {
-    UseDownloadFolder("D:\\\\Missing");
-    WriteWholeFile(Link("PLX.lnk"), "link");
-    WriteWholeFile(Link("TKR.lnk"), "link");
-    const ScriptRun run = RunUpdaterScript("invoke RemoveDuplicateShortcuts1\ndump\n");
-    EXPECT_EQ(run.Log(), (Lines{"Deleting shortcut PLX",
-                                "Cannot create file \"D:\\\\Missing\\\\delshortcut1.bat\". "
-                                "The system cannot find the path specified."}));
+    UseDownloadFolder(u"Missing");
+    PlaceLink("PLX.lnk");
+    PlaceLink("TKR.lnk");
+    const ScriptRun run = Run("invoke RemoveDuplicateShortcuts1\ndump\n");
+    EXPECT_EQ(run.Log(), (Lines{"Deleting shortcut PLX", "Cannot create file \"" + LoggedOnD(u"Missing\\delshortcut1.bat") +
+                                                             "\". " + PathNotFoundText()}));
     EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
     EXPECT_TRUE(fs::exists(Link("TKR.lnk")));
 }

@@ -1,5 +1,5 @@
-#include <sys/resource.h>
-
+// Update checks, downloads and installs end to end, through the script driver against nginx and
+// scripted servers; the component is replaced by the command processor running the copy script.
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -8,25 +8,19 @@
 #include <gtest/gtest.h>
 
 #include "SDIMAIN.h"
-#include "peers/nginx.h"
-#include "peers/peer_process.h"
+#include "SDIMAIN_update_fixture.h"
+#include "peers/loopback_port.h"
 #include "peers/scripted_server.h"
-#include "platform/process.h"
 #include "support/leftovers.h"
 #include "support/script_run.h"
-#include "support/temp_prefix.h"
-#include "support/workstation.h"
+#include "support/under_wine.h"
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 namespace {
 
-const std::string kFolder = "/dmdocuments/tkrplxupdate/";
-
-std::string DemoFile(const std::string& build, const std::string& file) {
-    return ReadWholeFile(fs::path(VORL_DEMO_DIR) / build / file);
-}
+const std::string& kFolder = kUpdateFolder;
 
 // Records every position the progress bar is given and every immediate repaint.
 class BarRecorder : public ui::ControlPeer {
@@ -40,46 +34,6 @@ public:
 private:
     ui::TProgressBar& bar_;
     std::vector<int>& positions_;
-};
-
-// A workstation with the download folder D:\Downloads, and the update server it points at.
-class Update : public PrefixTest {
-protected:
-    void SetUp() override {
-        setenv("COMPUTERNAME", "WORKSTATION7", 1);
-        PointAt(server_.Url(kFolder));
-        UseDownloadFolder("D:\\\\Downloads");
-        fs::create_directories(prefix_.Drive('d') / "Downloads");
-    }
-    void TearDown() override {
-        unsetenv("COMPUTERNAME");
-        unsetenv("VORL_UPDATE_URL");
-    }
-
-    void PointAt(const std::string& url) { setenv("VORL_UPDATE_URL", url.c_str(), 1); }
-    void UseDownloadFolder(const std::string& regText) {
-        WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
-                               "\"DownLoadDir\"=\"" + regText + "\"\r\n");
-    }
-    void Publish(const std::string& name, const std::string& bytes) { server_.Serve(kFolder.substr(1) + name, bytes); }
-    fs::path Installed(const std::string& file) { return prefix_.path() / "drive_c/Program Files (x86)/vorl" / file; }
-    void Install(const std::string& file, const std::string& bytes) { WriteWholeFile(Installed(file), bytes); }
-    void InstallFixture(const std::string& file, const char* fixture) {
-        Install(file, ReadWholeFile(fs::path(VORL_FIXTURES_DIR) / fixture));
-    }
-    fs::path Downloads() { return prefix_.path() / "drive_d/Downloads"; }
-
-    // Waits (boundedly) for the detached copy script to finish.
-    std::string WaitForScript() {
-        for (int i = 0; i < 500; ++i) {
-            const std::string trace = ReadWholeFile(prefix_.path() / "cmd.log");
-            if (trace.find("done\t") != std::string::npos) return trace;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return "<the script did not finish>";
-    }
-
-    NginxPeer server_;
 };
 
 TEST_F(Update, AnOlderInstalledBuildIsReplacedByThePublishedOne) {
@@ -97,9 +51,9 @@ TEST_F(Update, AnOlderInstalledBuildIsReplacedByThePublishedOne) {
     EXPECT_EQ(run.Field("lblPLXVDate", "bold"), "1");
     EXPECT_EQ(run.Field("Button1", "enabled"), "1");
     EXPECT_EQ(ReadWholeFile(Downloads() / "update.bat"),
-              "Copy \"D:\\Downloads\\plx.exe\" \"C:\\Program Files (x86)\\vorl\\plx\\plx.exe\" /Y\r\n");
-    EXPECT_EQ(ReadWholeFile(prefix_.path() / "shell.log"), "runas\tD:\\\\Downloads\\\\update.bat\t\t\t1\n");
-    EXPECT_NE(WaitForScript().find("\tok\n"), std::string::npos);
+              "Copy \"" + OnD(u"Downloads\\plx.exe") + "\" \"C:\\Program Files (x86)\\vorl\\plx\\plx.exe\" /Y\r\n");
+    EXPECT_EQ(ReadWholeFile(prefix_.path() / "shell.log"), "runas\t" + LoggedOnD(u"Downloads\\update.bat") + "\t\t\t1\n");
+    WaitForCopy();
     EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.15", "plx.exe"));
     EXPECT_EQ(ReadWholeFile(Downloads() / "plx.exe"), DemoFile("1.0.0.15", "plx.exe")) << "the download stays";
 }
@@ -127,7 +81,7 @@ TEST_F(Update, PublishedTextIsComparedWholeAndTrimmed) {
         EXPECT_EQ(run.Field("lblTKRVDate", "bold"), updated ? "1" : "0") << c.published;
         EXPECT_EQ(log.size(), updated ? c.logged.size() + 9 : 1u) << c.published;
         // The copy runs on its own: let it finish before the next case installs the old build.
-        if (updated) WaitForScript();
+        if (updated) WaitForScripts(prefix_, 1);
         fs::remove(prefix_.path() / "cmd.log");
     }
 }
@@ -189,56 +143,22 @@ TEST_F(Update, ADownloadFolderThatDoesNotExist) {
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
     Publish("PLXVersion.txt", "1.0.0.15");
     Publish("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
-    UseDownloadFolder("D:\\\\Missing");
+    UseDownloadFolder(u"Missing");
     const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
     const Lines log = run.Log();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "Saving to file...");
-    EXPECT_EQ(log.back(), "Cannot create file \"D:\\\\Missing\\\\plx.exe\". The system cannot find the path specified.");
-    EXPECT_FALSE(fs::exists(prefix_.path() / "drive_d/Missing"));
+    EXPECT_EQ(log.back(), "Cannot create file \"" + LoggedOnD(u"Missing\\plx.exe") + "\". " + PathNotFoundText());
+    EXPECT_FALSE(fs::exists(prefix_.Drive('d') / "Missing"));
     EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
-}
-
-// Holds the process's file-size limit while it lives; the program ignores the signal the limit
-// would otherwise end it with, as its entry does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        platform::PrepareProcess();
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        const rlimit limit{bytes, old_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-    rlimit old_{};
-};
-
-TEST_F(Update, ASaveThatFailsLeavesNoPartialFile) {
-    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
-    Publish("PLXVersion.txt", "1.0.0.15");
-    Publish("plx.exe", "MZ" + std::string(200000, 'p'));
-    ScriptRun run;
-    {
-        const FileSizeLimit limit(64 * 1024);
-        run = RunUpdaterScript("click Button1\ndump\n");
-    }
-    const Lines log = run.Log();
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[log.size() - 2], "Saving to file...");
-    EXPECT_EQ(log.back(), "Stream write error. File too large.");
-    EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update available");
-    EXPECT_FALSE(fs::exists(Downloads() / "plx.exe")) << "no partial download";
-    EXPECT_FALSE(fs::exists(Downloads() / "update.bat"));
-    EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.14", "plx.exe"));
 }
 
 // A script is in the ANSI code page: a path it cannot hold would name another file, and the copy
 // would fail while the log said the component was updated.
 TEST_F(Update, ADownloadFolderTheScriptCannotHoldIsRefused) {
-    fs::create_directories(prefix_.Drive('d') / "\u65E5\u672C");
-    UseDownloadFolder("D:\\\\\u65E5\u672C");
+    const fs::path folder = prefix_.Drive('d') / fs::path(u"\u65E5\u672C");
+    fs::create_directories(folder);
+    UseDownloadFolder(u"\u65E5\u672C");
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
     Publish("PLXVersion.txt", "1.0.0.15");
     Publish("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
@@ -246,10 +166,11 @@ TEST_F(Update, ADownloadFolderTheScriptCannotHoldIsRefused) {
     const Lines log = run.Log();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "Creating update command...");
-    EXPECT_EQ(log.back(), "Cannot create file \"D:\\\\\u65E5\u672C\\\\update.bat\". The path \"D:\\\\\u65E5\u672C\\\\plx.exe\" "
+    EXPECT_EQ(log.back(), "Cannot create file \"" + LoggedOnD(u"\u65E5\u672C\\update.bat") + "\". The path \"" +
+                              LoggedOnD(u"\u65E5\u672C\\plx.exe") + "\" "
                           "holds characters that code page 1252 of the command script cannot represent.");
     EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update available");
-    EXPECT_FALSE(fs::exists(prefix_.Drive('d') / "\u65E5\u672C/update.bat"));
+    EXPECT_FALSE(fs::exists(folder / "update.bat"));
     EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log")) << "nothing is run";
 }
 
@@ -276,7 +197,7 @@ TEST_F(Update, ALabelOnceBoldStaysBoldWhenNoUpdateIsRequired) {
     EXPECT_EQ(run.Log(), Lines{"Build 1.0.0.14 available"});
     EXPECT_EQ(run.Field("lblPLXVDate", "text"), "No update required");
     EXPECT_EQ(run.Field("lblPLXVDate", "bold"), "1");
-    WaitForScript();
+    WaitForScripts(prefix_, 1);
 }
 
 // Blanks around the installed build string are no difference; and a version file announced with
@@ -326,14 +247,14 @@ TEST_F(Update, CheckForUpdateGoesThroughTheProxyTheLastUpdateButtonSet) {
 
 TEST_F(Update, APercentInTheDownloadFolderReachesTheCopyUnchanged) {
     fs::create_directories(prefix_.Drive('d') / "100% new");
-    UseDownloadFolder("D:\\\\100% new");
+    UseDownloadFolder(u"100% new");
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
     Publish("PLXVersion.txt", "1.0.0.15");
     Publish("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
     RunUpdaterScript("click Button1\n");
-    EXPECT_EQ(ReadWholeFile(prefix_.path() / "drive_d/100% new/update.bat"),
-              "Copy \"D:\\100%% new\\plx.exe\" \"C:\\Program Files (x86)\\vorl\\plx\\plx.exe\" /Y\r\n");
-    EXPECT_NE(WaitForScript().find("\tok\n"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(prefix_.Drive('d') / "100% new/update.bat"),
+              "Copy \"" + OnD(u"100%% new\\plx.exe") + "\" \"C:\\Program Files (x86)\\vorl\\plx\\plx.exe\" /Y\r\n");
+    WaitForCopy();
     EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.15", "plx.exe"));
 }
 
@@ -358,8 +279,11 @@ TEST_F(Update, ThePortFieldIsReadAsAnInteger) {
     }
 }
 
+// The publisher's workstation, told by its computer name: only the Linux stand-in lets a test
+// choose the name (from COMPUTERNAME); Windows gives the machine's own.
+#ifndef _WIN32
 TEST_F(Update, CheckForUpdateComparesTheUpdatersOwnBuild) {
-    setenv("COMPUTERNAME", "HERON", 1);  // no proxy from the start
+    SetEnv("COMPUTERNAME", "HERON");  // no proxy from the start
     Publish("vUpdateVersion.txt", "1.0.0.14\r\n");
     ScriptRun run = RunUpdaterScript("click GetVersionDate1\ndump\n");
     EXPECT_EQ(run.Log(), (Lines{"This Build: 1.0.0.14", "Server Build: 1.0.0.14", "Version is up to date"}));
@@ -380,7 +304,7 @@ TEST_F(Update, CheckForUpdateComparesTheUpdatersOwnBuild) {
 TEST_F(Update, TheProxyRuleOfThePublishersWorkstation) {
     struct Case { const char* computer; const char* server; int port; };
     for (const Case c : {Case{"HERON", "", 0}, Case{"heron", "proxy", 9090}}) {
-        setenv("COMPUTERNAME", c.computer, 1);
+        SetEnv("COMPUTERNAME", c.computer);
         UString server;
         int port = -1;
         RunUpdaterScript("dump\n", {nullptr, [&](TSDIAppForm& form) {
@@ -400,6 +324,7 @@ TEST_F(Update, TheProxyRuleOfThePublishersWorkstation) {
         EXPECT_EQ(port, c.port ? 3128 : 0) << c.computer;
     }
 }
+#endif
 
 // The bar follows transfers that announce their length, and is painted at once each time.
 TEST_F(Update, ProgressFollowsTransfersOfKnownLength) {
@@ -425,7 +350,7 @@ TEST_F(Update, ProgressFollowsTransfersOfKnownLength) {
                                           nullptr});
     // The version file: 100 at once; the reset before the download; 99, 100; the reset after.
     EXPECT_EQ(positions, (std::vector<int>{100, -1, 0, 99, -1, 100, -1, 0}));
-    WaitForScript();
+    WaitForScripts(prefix_, 1);
 }
 
 TEST_F(Update, ProgressStaysAtZeroWithoutALength) {
@@ -444,7 +369,7 @@ TEST_F(Update, ProgressStaysAtZeroWithoutALength) {
                                                                      nullptr});
     EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update complete");
     EXPECT_TRUE(positions.empty()) << "the bar never moved";
-    WaitForScript();
+    WaitForScripts(prefix_, 1);
 }
 
 // Components larger than the part of a download held in memory: the same command, the same
@@ -469,7 +394,7 @@ TEST_F(LargeUpdate, IsInstalledLikeAnyOther) {
                                 "plx.exe saved...", "Creating update command...",
                                 "Executing update command...Prompt may need action", "Update command executed...",
                                 "Cleaning up...", "Temp Files deleted...", "Application plx.exe Updated..."}));
-    EXPECT_NE(WaitForScript().find("\tok\n"), std::string::npos);
+    WaitForCopy();
     EXPECT_TRUE(ReadWholeFile(Downloads() / "plx.exe") == LargeBuild());
     EXPECT_TRUE(ReadWholeFile(Installed("plx/plx.exe")) == LargeBuild());
     EXPECT_TRUE(TemporaryFiles().empty());
@@ -499,11 +424,11 @@ TEST_F(LargeUpdate, AMissingDownloadFolderFailsAtSaving) {
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
     Publish("PLXVersion.txt", "1.0.0.15");
     Publish("plx.exe", LargeBuild());
-    UseDownloadFolder("D:\\\\Missing");
+    UseDownloadFolder(u"Missing");
     const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
     EXPECT_EQ(run.Log(), (Lines{"Build 1.0.0.15 available", "Downloading plx.exe", "Saving to file...",
-                                "Cannot create file \"D:\\\\Missing\\\\plx.exe\". The system cannot find the path specified."}));
-    EXPECT_FALSE(fs::exists(prefix_.path() / "drive_d/Missing"));
+                                "Cannot create file \"" + LoggedOnD(u"Missing\\plx.exe") + "\". " + PathNotFoundText()}));
+    EXPECT_FALSE(fs::exists(prefix_.Drive('d') / "Missing"));
     EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
     EXPECT_TRUE(TemporaryFiles().empty());
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #ifdef _WIN32
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 #endif
 
 inline void SetEnv(const char* name, const std::string& value) {

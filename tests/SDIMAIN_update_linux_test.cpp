@@ -1,0 +1,53 @@
+// The update cases only Linux can set up: a file-size limit on the process stands in for a disk
+// that takes no more.
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "SDIMAIN_update_fixture.h"
+#include "platform/process.h"
+#include "support/script_run.h"
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// Holds the process's file-size limit while it lives; the program ignores the signal the limit
+// would otherwise end it with, as its entry does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        platform::PrepareProcess();
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        const rlimit limit{bytes, old_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
+
+TEST_F(Update, ASaveThatFailsLeavesNoPartialFile) {
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    Publish("PLXVersion.txt", "1.0.0.15");
+    Publish("plx.exe", "MZ" + std::string(200000, 'p'));
+    ScriptRun run;
+    {
+        const FileSizeLimit limit(64 * 1024);
+        run = RunUpdaterScript("click Button1\ndump\n");
+    }
+    const Lines log = run.Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "Saving to file...");
+    EXPECT_EQ(log.back(), "Stream write error. File too large.");
+    EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update available");
+    EXPECT_FALSE(fs::exists(Downloads() / "plx.exe")) << "no partial download";
+    EXPECT_FALSE(fs::exists(Downloads() / "update.bat"));
+    EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.14", "plx.exe"));
+}
+
+}  // namespace
