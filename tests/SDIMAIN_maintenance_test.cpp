@@ -1,7 +1,9 @@
 // The maintenance commands end to end: the remote-icon installer against nginx and a server that
 // fails, the shortcut removal carried out by the command processor.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +29,11 @@ namespace {
 
 const std::string kFolder = "/dmdocuments/tkrplxupdate/";
 const std::string kStartMenu = "ProgramData/Microsoft/Windows/Start Menu/Programs/TKR & PLX/";
-const std::string kInstallerBytes = std::string("MZ\x90\0installer\r\n\x1a\xff", 17);
+// The installer: a real program that records how it was started, with bytes a text transfer
+// would change appended.
+std::string InstallerBytes() {
+    return ReadWholeFile(fs::path(VORL_FIXTURES_DIR) / "installer.exe") + std::string("\0installer\r\n\x1a\xff", 14);
+}
 
 class Maintenance : public PrefixTest {
 protected:
@@ -77,6 +83,17 @@ protected:
 #endif
     }
 
+#ifdef _WIN32
+    // The command line the installer in folder (below drive D:) was started with, once it was
+    // (boundedly).
+    std::string InstallerCommandLine(const fs::path& folder) const {
+        const fs::path args = folder / "InstPLXRIcon.exe.args";
+        for (int i = 0; i < 500 && !fs::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return ReadWholeFile(args);
+    }
+#endif
+
+    const std::string installer_ = InstallerBytes();
     NginxPeer server_;
     DriveCFiles driveC_{prefix_};
 #ifndef _WIN32
@@ -85,12 +102,12 @@ protected:
 };
 
 TEST_F(Maintenance, InstallDownloadsTheInstallerAndRunsItSilently) {
-    server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe", kInstallerBytes);
+    server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe", installer_);
     const ScriptRun run = Run("invoke InstallPLXRemoteIcon1\ndump\n");
 
     EXPECT_EQ(run.Log(), (Lines{"Downloading install file....", "Saving to file...", "Install file saved...",
                                 "Remote Icon Added to Program Group..."}));
-    EXPECT_EQ(ReadWholeFile(Downloads() / "InstPLXRIcon.exe"), kInstallerBytes);
+    EXPECT_EQ(ReadWholeFile(Downloads() / "InstPLXRIcon.exe"), installer_);
     EXPECT_EQ(ReadWholeFile(Downloads() / "installRIcon.bat"),
               "\"" + OnD(u"dl\\InstPLXRIcon.exe") + "\"  /SP- /VERYSILENT /SUPPRESSMSGBOXES\r\npause\r\n");
     EXPECT_EQ(ShellLog(), "runas\t" + LoggedOnD(u"dl\\installRIcon.bat") + "\t\t\t1\n");
@@ -103,13 +120,16 @@ TEST_F(Maintenance, InstallDownloadsTheInstallerAndRunsItSilently) {
               std::string::npos) << trace;
     EXPECT_EQ(ReadWholeFile(wine_.ArgsFile()),
               (Downloads() / "InstPLXRIcon.exe").string() + "\n/SP-\n/VERYSILENT\n/SUPPRESSMSGBOXES\n");
+#else
+    // The command processor started the installer with its three switches.
+    EXPECT_EQ(InstallerCommandLine(Downloads()), "\"" + OnD(u"dl\\InstPLXRIcon.exe") + "\"  /SP- /VERYSILENT /SUPPRESSMSGBOXES");
 #endif
 }
 
 TEST_F(Maintenance, APercentInTheDownloadFolderIsWrittenDoubled) {
     fs::create_directories(prefix_.Drive('d') / "100% dl");
     UseDownloadFolder(u"100% dl");
-    server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe", kInstallerBytes);
+    server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe", installer_);
     PlaceLink("DV.lnk");
     Run("invoke InstallPLXRemoteIcon1\ninvoke RemoveDuplicateShortcuts1\n");
     EXPECT_EQ(ReadWholeFile(prefix_.Drive('d') / "100% dl/installRIcon.bat"),
@@ -120,6 +140,8 @@ TEST_F(Maintenance, APercentInTheDownloadFolderIsWrittenDoubled) {
 #ifndef _WIN32
     EXPECT_EQ(ReadWholeFile(wine_.ArgsFile()).substr(0, ReadWholeFile(wine_.ArgsFile()).find('\n')),
               (prefix_.path() / "drive_d/100% dl/InstPLXRIcon.exe").string());
+#else
+    EXPECT_TRUE(InstallerCommandLine(prefix_.Drive('d') / "100% dl").starts_with("\"" + OnD(u"100% dl\\InstPLXRIcon.exe\"")));
 #endif
     EXPECT_FALSE(fs::exists(Link("DV.lnk")));
 }
@@ -153,7 +175,7 @@ TEST_F(Maintenance, AFailedInstallerDownloadLeavesEarlierFilesUntouched) {
 }
 
 TEST_F(Maintenance, InstallIntoAMissingFolderStopsBeforeTheScript) {
-    server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe", kInstallerBytes);
+    server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe", installer_);
     UseDownloadFolder(u"Missing");
     const ScriptRun run = Run("invoke InstallPLXRemoteIcon1\ndump\n");
     EXPECT_EQ(run.Log(), (Lines{"Downloading install file....", "Saving to file...",
