@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "SDIMAIN.h"
 #include "base/strutils.h"
 #include "peers/loopback_port.h"
 #include "peers/nginx.h"
@@ -62,15 +61,8 @@ protected:
     void PlaceLink(const std::string& name) { driveC_.Write(kStartMenu + name, "link"); }
     std::string ShellLog() const { return ReadWholeFile(prefix_.path() / "shell.log"); }
 
-    // The workstation has no proxy: the publisher's, told by its computer name on Linux. Windows
-    // gives the machine's own name, so there the client is told directly.
-    static ScriptRun Run(const std::string& script) {
-        return RunUpdaterScript(script, {[](TSDIAppForm& form) {
-                                             form.NetHTTP1.ProxyParams.ProxyServer.clear();
-                                             form.NetHTTP1.ProxyParams.ProxyPort = 0;
-                                         },
-                                         nullptr});
-    }
+    // The workstation has no proxy: the publisher's (COMPUTERNAME tells the Linux stand-in so).
+    static ScriptRun Run(const std::string& script) { return RunUpdaterScript(script, WithoutProxy()); }
 
     // The installer's script ends in "pause". Windows documents that it waits for a key, in the
     // console the script got, which no test presses; wine's command processor, whose console gives

@@ -53,7 +53,10 @@ TEST_F(QuickSupport, BesideTheProgramOnlyIsNotFound) {
         ~Remove() { fs::remove(file); }
     } remove{beside};
 
-    const ScriptRun run = RunUpdaterScript("type Edit1 typed\ninvoke GetVersionDate1\nclick QuickSupport1\ndump\n");
+    // The publisher's workstation has no proxy; on Windows, whose computer name no test chooses,
+    // the check would otherwise look up the name "proxy".
+    const ScriptRun run =
+        RunUpdaterScript("type Edit1 typed\ninvoke GetVersionDate1\nclick QuickSupport1\ndump\n", WithoutProxy());
     const std::string box = run.output.substr(run.output.find("modal "));
     // The message box's layout: OK at the right under the message, the error icon beside it.
     EXPECT_EQ(box,
@@ -66,7 +69,8 @@ TEST_F(QuickSupport, BesideTheProgramOnlyIsNotFound) {
               "cursor crDefault\n");
     EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
 
-    const ScriptRun answered = RunUpdaterScript("invoke GetVersionDate1\nanswer OK\nclick QuickSupport1\ndump\n");
+    const ScriptRun answered =
+        RunUpdaterScript("invoke GetVersionDate1\nanswer OK\nclick QuickSupport1\ndump\n", WithoutProxy());
     const Lines log = answered.Log();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0], "This Build: 1.0.0.14") << "the log is as the command before left it";

@@ -279,28 +279,28 @@ TEST_F(Update, ThePortFieldIsReadAsAnInteger) {
     }
 }
 
-// The publisher's workstation, told by its computer name: only the Linux stand-in lets a test
-// choose the name (from COMPUTERNAME); Windows gives the machine's own.
-#ifndef _WIN32
 TEST_F(Update, CheckForUpdateComparesTheUpdatersOwnBuild) {
-    SetEnv("COMPUTERNAME", "HERON");  // no proxy from the start
+    SetEnv("COMPUTERNAME", "HERON");  // the publisher's workstation: no proxy from the start
     Publish("vUpdateVersion.txt", "1.0.0.14\r\n");
-    ScriptRun run = RunUpdaterScript("click GetVersionDate1\ndump\n");
+    ScriptRun run = RunUpdaterScript("click GetVersionDate1\ndump\n", WithoutProxy());
     EXPECT_EQ(run.Log(), (Lines{"This Build: 1.0.0.14", "Server Build: 1.0.0.14", "Version is up to date"}));
     for (const char* b : {"Button1", "Button2", "Button3", "Button4"}) EXPECT_EQ(run.Field(b, "enabled"), "1") << b;
     EXPECT_EQ(run.output.substr(run.output.rfind("progress")), "progress 100\nclipboard \n");
 
     Publish("vUpdateVersion.txt", "1.0.0.15\r\n");
-    run = RunUpdaterScript("click GetVersionDate1\ndump\n");
+    run = RunUpdaterScript("click GetVersionDate1\ndump\n", WithoutProxy());
     EXPECT_EQ(run.Log(), (Lines{"This Build: 1.0.0.14", "Server Build: 1.0.0.15",
                                 "New Version is available - update before proceeding"}));
     for (const char* b : {"Button1", "Button2", "Button3", "Button4"}) EXPECT_EQ(run.Field(b, "enabled"), "0") << b;
 
     PointAt("http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + kFolder);
-    run = RunUpdaterScript("click GetVersionDate1\ndump\n");
+    run = RunUpdaterScript("click GetVersionDate1\ndump\n", WithoutProxy());
     EXPECT_EQ(run.Log(), (Lines{"This Build: 1.0.0.14", "Socket Error # 10061", "Connection refused."}));
 }
 
+// The publisher's workstation, told by its computer name: only the Linux stand-in lets a test
+// choose the name (from COMPUTERNAME); Windows gives the machine's own.
+#ifndef _WIN32
 TEST_F(Update, TheProxyRuleOfThePublishersWorkstation) {
     struct Case { const char* computer; const char* server; int port; };
     for (const Case c : {Case{"HERON", "", 0}, Case{"heron", "proxy", 9090}}) {

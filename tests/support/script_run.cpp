@@ -78,3 +78,11 @@ std::vector<std::string> ScriptRun::Log() const {
         if (line.rfind("log ", 0) == 0) log.push_back(line.substr(4));
     return log;
 }
+
+ScriptHooks WithoutProxy() {
+    return {[](TSDIAppForm& form) {
+                form.NetHTTP1.ProxyParams.ProxyServer.clear();
+                form.NetHTTP1.ProxyParams.ProxyPort = 0;
+            },
+            nullptr};
+}

@@ -28,3 +28,7 @@ struct ScriptHooks {
 };
 
 ScriptRun RunUpdaterScript(const std::string& script, const ScriptHooks& hooks = {});
+
+// Hooks that take the proxy out of the client before the script, as start-up does on the
+// publisher's workstation: a test on Windows cannot give the machine the name that tells it.
+ScriptHooks WithoutProxy();
