@@ -22,14 +22,12 @@ using Lines = std::vector<std::string>;
 namespace {
 
 TEST_F(Publish, PostedBuildIsFoundByCheckForUpdate) {
-    PyftpdlibPeer ftp(ToUtf8(FtpUserName), ToUtf8(FtpPassword));
-    const fs::path folder = ftp.Root() / "public_html/dmdocuments/tkrplxupdate";
-    fs::create_directories(folder);
     NginxPeer web;
-    // The web server publishes the FTP account's public_html, as the publisher's host does.
-    fs::remove_all(web.Root());
-    fs::create_directory_symlink(ftp.Root() / "public_html", web.Root());
-    SetEnv("VORL_UPDATE_URL", web.Url("/dmdocuments/tkrplxupdate/"));
+    // The web server publishes the FTP account's folder, as the publisher's host does.
+    PyftpdlibPeer ftp(ToUtf8(FtpUserName), ToUtf8(FtpPassword), web.Root());
+    const fs::path folder = web.Root() / "public_html/dmdocuments/tkrplxupdate";
+    fs::create_directories(folder);
+    SetEnv("VORL_UPDATE_URL", web.Url("/public_html/dmdocuments/tkrplxupdate/"));
 
     const CurrentFolder here(Here());
     Workstation("HERON", ftp.Port());
