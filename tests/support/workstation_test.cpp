@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/exception.h"
+#include "platform/computer_name.h"
 #include "platform/reg_ini_file.h"
 #include "support/temp_prefix.h"
 #include "support/workstation.h"
@@ -43,6 +44,29 @@ TEST_F(Workstation, ALayoutReplacesTheLast) {
     EXPECT_EQ(ProgramValue(u"SMTPHost"), u"<absent>");
     EXPECT_EQ(BrowserValue(u"Anchor Color Visited"), u"<absent>");
     EXPECT_EQ(BrowserValue(u"Anchor Color"), u"1,2,3");
+}
+
+// The name the program is given, or "<none>" when the call fails.
+std::u16string AskedComputerName() {
+    char16_t buffer[64];
+    std::uint32_t size = 64;
+    return platform::GetComputerName(buffer, size) ? std::u16string(buffer, size) : u"<none>";
+}
+
+// A test renames the workstation for a while; the name it had comes back, whatever it was.
+TEST(WorkstationName, TheProgramAsksAndGetsTheTestsNameUntilItGoes) {
+    if (!ComputerNamed::Possible()) GTEST_SKIP() << "this system cannot rename the workstation while it runs";
+    const std::u16string before = AskedComputerName();
+    {
+        const ComputerNamed named("HERON");
+        EXPECT_EQ(AskedComputerName(), u"HERON");
+        {
+            const ComputerNamed inner("HERON2");
+            EXPECT_EQ(AskedComputerName(), u"HERON2");
+        }
+        EXPECT_EQ(AskedComputerName(), u"HERON");
+    }
+    EXPECT_EQ(AskedComputerName(), before);
 }
 
 #ifdef _WIN32
