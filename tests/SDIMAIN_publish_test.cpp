@@ -1,9 +1,7 @@
 // "Post Version Date" end to end: the publisher's workstation writes its build into the current
 // folder and uploads it to pyftpdlib, whose public_html nginx serves as the update server; an
 // ordinary workstation's "Check for Update" then finds it. And the ways it fails.
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -11,11 +9,11 @@
 #include "peers/ftp_servers.h"
 #include "peers/nginx.h"
 #include "peers/loopback_port.h"
-#include "support/mail_sink.h"
-#include "support/program_run.h"
+#include "support/environment.h"
+#include "support/publish_fixture.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
-#include "support/workstation.h"
+#include "support/under_wine.h"
 #include "vorlConst.h"
 
 namespace fs = std::filesystem;
@@ -23,35 +21,13 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-// A workstation whose current folder is a folder of the test's own, pointed at loopback servers.
-class Publish : public PrefixTest {
-protected:
-    void SetUp() override {
-        WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n"
-                               "[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
-                               "\"DownLoadDir\"=\"D:\\\\Downloads\"\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n");
-        setenv("VORL_FTP_HOST", "127.0.0.1", 1);
-    }
-    void TearDown() override {
-        for (const char* name : {"COMPUTERNAME", "VORL_FTP_HOST", "VORL_FTP_PORT", "VORL_UPDATE_URL"}) unsetenv(name);
-    }
-
-    void Workstation(const char* name, std::uint16_t ftpPort) {
-        setenv("COMPUTERNAME", name, 1);
-        setenv("VORL_FTP_PORT", std::to_string(ftpPort).c_str(), 1);
-    }
-    fs::path Here() const { return prefix_.Drive('c') / "work"; }
-};
-
 TEST_F(Publish, PostedBuildIsFoundByCheckForUpdate) {
-    PyftpdlibPeer ftp(ToUtf8(FtpUserName), ToUtf8(FtpPassword));
-    const fs::path folder = ftp.Root() / "public_html/dmdocuments/tkrplxupdate";
-    fs::create_directories(folder);
     NginxPeer web;
-    // The web server publishes the FTP account's public_html, as the publisher's host does.
-    fs::remove_all(web.Root());
-    fs::create_directory_symlink(ftp.Root() / "public_html", web.Root());
-    setenv("VORL_UPDATE_URL", web.Url("/dmdocuments/tkrplxupdate/").c_str(), 1);
+    // The web server publishes the FTP account's folder, as the publisher's host does.
+    PyftpdlibPeer ftp(ToUtf8(FtpUserName), ToUtf8(FtpPassword), web.Root());
+    const fs::path folder = web.Root() / "public_html/dmdocuments/tkrplxupdate";
+    fs::create_directories(folder);
+    SetEnv("VORL_UPDATE_URL", web.Url("/public_html/dmdocuments/tkrplxupdate/"));
 
     const CurrentFolder here(Here());
     Workstation("HERON", ftp.Port());
@@ -88,14 +64,17 @@ TEST_F(Publish, AFolderThatCannotBeWrittenStopsBeforeAnyConnection) {
     fs::create_directories(Here() / "vUpdateVersion.txt");  // refused even to root
     Workstation("HERON", server.Port());
     const ScriptRun run = RunUpdaterScript("click PostVersionDate1\ndump\n");
-    EXPECT_EQ(run.Log(), (Lines{"Cannot create file \"C:\\\\work\\\\vUpdateVersion.txt\". Access is denied."}));
+    std::string file = ToUtf8(prefix_.WindowsPath('c', u"work\\vUpdateVersion.txt"));
+    for (size_t at = file.find('\\'); at != std::string::npos; at = file.find('\\', at + 2)) file.insert(at, 1, '\\');
+    EXPECT_EQ(run.Log(), (Lines{"Cannot create file \"" + file + "\". " + AccessDeniedText()}))
+        << "the log shows a backslash doubled";
     EXPECT_EQ(server.Connections(), 0);
 }
 
 TEST_F(Publish, ABadPortOverrideIsReportedByTheCommand) {
     const CurrentFolder here(Here());
     Workstation("HERON", 21);
-    setenv("VORL_FTP_PORT", "ftp", 1);
+    SetEnv("VORL_FTP_PORT", "ftp");
     const ScriptRun run = RunUpdaterScript("click PostVersionDate1\ndump\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.Log(), (Lines{"'ftp' is not a valid integer value"}));
@@ -118,30 +97,6 @@ TEST_F(Publish, ARefusedUploadIsLoggedInTheServersWords) {
     const ScriptRun run = RunUpdaterScript("click PostVersionDate1\ndump\n");
     EXPECT_EQ(run.Log(), (Lines{"public_html/dmdocuments/tkrplxupdate: No such file or directory."}));
     EXPECT_EQ(ReadWholeFile(Here() / "vUpdateVersion.txt"), "1.0.0.14\r\n");
-}
-
-// The real program, its version data taken out, run by the script driver in a process of its own.
-TEST_F(Publish, AnUpdaterWithoutABuildStringPostsAnEmptyLine) {
-    const fs::path bare = prefix_.path() / "bare-updater";
-    const std::string strip = "objcopy --remove-section .vorl.version '" + std::string(VORL_UPDATER_PATH) + "' '" +
-                              bare.string() + "'";
-    ASSERT_EQ(std::system(strip.c_str()), 0) << strip;
-    FtpScript script;
-    LineServer server(script.Script());
-    Workstation("HERON", server.Port());
-    LayOutLoopbackMail();
-    fs::create_directories(Here());
-    // The about box made at start-up says first that the program carries no version data.
-    WriteWholeFile(Here() / "script.txt", "key Escape\nclick PostVersionDate1\ndump\n");
-
-    const ProgramRun bareRun = RunProgram(bare, {"--headless", "--script", "script.txt"}, Here(), Here());
-    ASSERT_EQ(bareRun.exitCode, 0) << bareRun.out << bareRun.err;
-    const std::string& output = bareRun.out;
-    EXPECT_NE(output.find("modal-text No version data saved in exe file.\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("\nlog Posted Build: \n"), std::string::npos) << output;
-    EXPECT_EQ(ReadWholeFile(Here() / "vUpdateVersion.txt"), "\r\n");
-    server.WaitUntilIdle();
-    EXPECT_EQ(script.received->bytes, "\r\n");
 }
 
 }  // namespace

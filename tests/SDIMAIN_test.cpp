@@ -25,8 +25,8 @@ protected:
 
     void WriteHive(const std::string& body) { WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n" + body); }
 
-    // The stand-ins' hive file, as the program left it.
-    std::string Hive() { return ReadWholeFile(prefix_.path() / "hkcu.reg"); }
+    // The settings as the program left them, in the registry editor's export form.
+    std::string Hive() { return ReadSettings(prefix_); }
 };
 
 TEST_F(MainWindow, OpenDownloadFolderUsesTheSavedFolderNotTheField) {
@@ -107,18 +107,42 @@ TEST_F(MainWindow, ScriptLinesThatCannotBeCarriedOutStopTheRun) {
     EXPECT_EQ(RunUpdaterScript("invoke InstallPLXRemoteIcon1\n").exitCode, 0) << "invoke reaches hidden items";
 }
 
-#ifndef _WIN32
-// What only the Linux stand-ins let a test lay out or read: the computer name from the
-// environment, the components installed in the prefix's drive C:, and the hive's own file. On
-// Windows the name is the machine's and the components would lie in the real Program Files.
+TEST_F(MainWindow, SaveStoresOnlyTheDownloadFolder) {
+    // The SMTP host stays on loopback, as in every test; another SMTP value shows what Save leaves.
+    WriteHive("[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n"
+              "\"SMTPUserID\"=\"mail.example\"\r\n");
+    const ScriptRun run = RunUpdaterScript("type Edit1 D:\\new folder\ntype Edit3 $1F90\nclick Button7\ndump\n");
+    EXPECT_TRUE(run.Log().empty()) << "Save writes nothing into the log";
+    const ScriptRun again = RunUpdaterScript("dump\n");
+    EXPECT_EQ(again.Field("Edit1", "text"), "D:\\\\new folder");
+    EXPECT_EQ(again.Field("Edit3", "text"), "0") << "the proxy is never stored";
+    EXPECT_NE(Hive().find(std::string("m\0a\0i\0l\0.\0e\0x\0a\0m\0p\0l\0e", 23)), std::string::npos);
+}
+
+TEST_F(MainWindow, SaveWithABadPortStoresNothingButTheFolderIsTaken) {
+    RunUpdaterScript("");
+    const std::string before = Hive();
+    const ScriptRun run = RunUpdaterScript(
+        "type Edit1 D:\\typed\ntype Edit3 80 80\nclick Button7\ntype Edit3\nclick Button7\n"
+        "click OpenDownloadFolder1\ndump\n");
+    EXPECT_EQ(run.Log(), (std::vector<std::string>{"'80 80' is not a valid integer value",
+                                                   "'' is not a valid integer value"}));
+    EXPECT_EQ(Hive(), before);
+    EXPECT_EQ(ReadWholeFile(prefix_.path() / "shell.log"), "explore\tD:\\\\typed\t\t\t5\n");
+}
 
 TEST_F(MainWindow, PublisherMenuItemOnlyOnTheExactComputerName) {
+    if (!ComputerNamed::Possible()) GTEST_SKIP() << "this system cannot rename the workstation while it runs";
     struct Case { const char* name; const char* visible; };
     for (const Case c : {Case{"HERON", "1"}, Case{"heron", "0"}, Case{"HERON2", "0"}, Case{"", "0"}}) {
-        SetEnv("COMPUTERNAME", c.name);
+        const ComputerNamed named(c.name);
         EXPECT_EQ(RunUpdaterScript("dump\n").Field("PostVersionDate1", "visible"), c.visible) << c.name;
     }
 }
+
+#ifndef _WIN32
+// What only the Linux stand-ins let a test lay out: the components installed in the prefix's
+// drive C:. On Windows they would lie in the real Program Files.
 
 TEST_F(MainWindow, StartUpWithNothingInstalled) {
     const ScriptRun run = RunUpdaterScript("dump\n");
@@ -153,29 +177,6 @@ TEST_F(MainWindow, ProbeShowsEachInstalledComponentsBuild) {
     EXPECT_EQ(run.Field("Button3", "enabled"), "1");
 }
 
-TEST_F(MainWindow, SaveStoresOnlyTheDownloadFolder) {
-    // The SMTP host stays on loopback, as in every test; another SMTP value shows what Save leaves.
-    WriteHive("[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n"
-              "\"SMTPUserID\"=\"mail.example\"\r\n");
-    const ScriptRun run = RunUpdaterScript("type Edit1 D:\\new folder\ntype Edit3 $1F90\nclick Button7\ndump\n");
-    EXPECT_TRUE(run.Log().empty()) << "Save writes nothing into the log";
-    const ScriptRun again = RunUpdaterScript("dump\n");
-    EXPECT_EQ(again.Field("Edit1", "text"), "D:\\\\new folder");
-    EXPECT_EQ(again.Field("Edit3", "text"), "0") << "the proxy is never stored";
-    EXPECT_NE(Hive().find(std::string("m\0a\0i\0l\0.\0e\0x\0a\0m\0p\0l\0e", 23)), std::string::npos);
-}
-
-TEST_F(MainWindow, SaveWithABadPortStoresNothingButTheFolderIsTaken) {
-    RunUpdaterScript("");
-    const std::string before = Hive();
-    const ScriptRun run = RunUpdaterScript(
-        "type Edit1 D:\\typed\ntype Edit3 80 80\nclick Button7\ntype Edit3\nclick Button7\n"
-        "click OpenDownloadFolder1\ndump\n");
-    EXPECT_EQ(run.Log(), (std::vector<std::string>{"'80 80' is not a valid integer value",
-                                                   "'' is not a valid integer value"}));
-    EXPECT_EQ(Hive(), before);
-    EXPECT_EQ(ReadWholeFile(prefix_.path() / "shell.log"), "explore\tD:\\\\typed\t\t\t5\n");
-}
 #endif
 
 }  // namespace

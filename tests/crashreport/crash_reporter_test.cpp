@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
@@ -191,13 +192,35 @@ TEST_F(CrashReporter, AnUnwritableDownloadFolderFallsBackToTheReportersOwn) {
     EXPECT_NE(ReadWholeFile(FallbackReport()).find("'abc' is not a valid integer value"), std::string::npos);
 }
 
-// Linux only: the reporter's own folder is closed by a file in the prefix's drive C:, where the
-// stand-ins keep the user's folders; on Windows it is the real user's.
-#ifndef _WIN32
+// A file where the reporter's own folder ("vorl Updater" in the user's application data) would be
+// made, for as long as the object lives. On Windows that is the real user's folder: whatever was
+// there is kept aside and put back.
+class FallbackFolderBlocked {
+public:
+    FallbackFolderBlocked()
+        : blocked_(fs::path(platform::MapPath(TCrashReportFile::FallbackFolder())).parent_path()), aside_(blocked_) {
+        aside_ += ".kept-aside-by-test";
+        if (fs::exists(blocked_)) fs::rename(blocked_, aside_);
+        fs::create_directories(blocked_.parent_path());
+        WriteWholeFile(blocked_, "not a folder");
+    }
+    ~FallbackFolderBlocked() {
+        std::error_code ignored;
+        fs::remove(blocked_, ignored);
+        if (fs::exists(aside_, ignored)) fs::rename(aside_, blocked_, ignored);
+    }
+    FallbackFolderBlocked(const FallbackFolderBlocked&) = delete;
+    FallbackFolderBlocked& operator=(const FallbackFolderBlocked&) = delete;
+
+private:
+    fs::path blocked_;
+    fs::path aside_;
+};
+
 TEST_F(CrashReporter, AReportThatNoFolderTakesIsStillSentAndOnTheClipboard) {
     const AiosmtpdPeer server;
     WriteWholeFile(prefix_.Drive('d') / "file", "x");
-    WriteWholeFile(prefix_.Drive('c') / "users", "not a folder");
+    const FallbackFolderBlocked blocked;
     Workstation('d', u"file\\dl");
     MailTo(server.Port());
     const ScriptRun run = RunUpdaterScript("type Edit3 abc\nclick Button7\ndump\n");
@@ -205,7 +228,6 @@ TEST_F(CrashReporter, AReportThatNoFolderTakesIsStillSentAndOnTheClipboard) {
     EXPECT_EQ(server.Mails(1).size(), 1u);
     EXPECT_NE(run.output.find("\nclipboard vorl Updater error report\\r\\n"), std::string::npos) << run.output;
 }
-#endif
 
 TEST_F(CrashReporter, TheTestSupportRefusesAPrefixThatMailsOffThisMachine) {
     WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"

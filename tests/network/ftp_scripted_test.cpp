@@ -405,7 +405,7 @@ TEST_F(FtpScripted, LocalFileProblemsComeFirst) {
         ftp.Put(prefix_.WindowsPath('c', u"publish\\"));
         FAIL();
     } catch (const std::exception& e) {
-        const std::string denied = UnderWine() ? "Access denied." : "Access is denied.";  // wine's own words
+        const std::string denied = AccessDeniedText();
         EXPECT_EQ(ClassName(e) + ": " + e.what(),
                   "EFOpenError: Cannot open file \"" + ToUtf8(prefix_.WindowsPath('c', u"publish\\")) + "\". " + denied);
     }

@@ -14,10 +14,11 @@ FtpPeer::FtpPeer(const std::string& name) : server_(name) {
 
 // The account is in a file the server reads at every login, so a shared server takes the account
 // of whichever object uses it.
-PyftpdlibPeer::PyftpdlibPeer(std::string user, std::string password)
+PyftpdlibPeer::PyftpdlibPeer(std::string user, std::string password, const fs::path& home)
     : FtpPeer("pyftpdlib"), user_(std::move(user)), password_(std::move(password)) {
     const fs::path folder = server_.Folder();
-    WriteWholeFile(folder / "accounts", user_ + "\t" + password_ + "\t" + server_.ServerPath(Root()) + "\n");
+    WriteWholeFile(folder / "accounts",
+                   user_ + "\t" + password_ + "\t" + server_.ServerPath(home.empty() ? Root() : home) + "\n");
     if (server_.Shared()) return;
     const fs::path python = RequiredProgram("/usr/bin/python3", "python3-pyftpdlib");
     if (!fs::exists("/usr/lib/python3/dist-packages/pyftpdlib"))

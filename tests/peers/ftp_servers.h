@@ -32,7 +32,9 @@ protected:
 
 class PyftpdlibPeer : public FtpPeer {
 public:
-    PyftpdlibPeer(std::string user, std::string password);
+    // home: the account's starting folder; Root() unless another is given, such as the folder
+    // another peer serves, so that what is uploaded is published there.
+    PyftpdlibPeer(std::string user, std::string password, const std::filesystem::path& home = {});
     std::string User() const override { return user_; }
     std::string Password() const override { return password_; }
     std::string Name() const override { return "pyftpdlib"; }

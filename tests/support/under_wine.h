@@ -23,3 +23,6 @@ inline const char* FileNotFoundText() {
 inline const char* PathNotFoundText() {
     return UnderWine() ? "Path not found." : "The system cannot find the path specified.";
 }
+
+// The same for a file that may not be opened or made (ERROR_ACCESS_DENIED).
+inline const char* AccessDeniedText() { return UnderWine() ? "Access denied." : "Access is denied."; }

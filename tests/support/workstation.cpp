@@ -1,6 +1,10 @@
 #include "support/workstation.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "base/ustring.h"
 #include "support/temp_prefix.h"
@@ -13,9 +17,14 @@
 
 #include "platform/posix/reg_file.h"
 #include "platform/posix/reg_parse.h"
+#include "platform/posix/reg_write.h"
 #include "platform/registry.h"
 #include "platform/win32/wide.h"
 #endif
+
+// After the registry's own names, which the system's headers define as macros.
+#include "support/environment.h"
+#include "support/under_wine.h"
 
 std::string RegString(std::u16string_view text) {
     std::string quoted = "\"";
@@ -74,8 +83,8 @@ void Check(long status, UStringView path, const char* call) {
     if (status != ERROR_SUCCESS) Refuse(path, std::string(call) + " failed with " + std::to_string(status));
 }
 
-bool NamesAValueOf(const SettingsKey& key, UStringView name) {
-    for (UStringView value : key.values)
+bool NamesAValueOf(const std::vector<UStringView>& values, UStringView name) {
+    for (UStringView value : values)
         if (regfile::EqualNoCase(value, name)) return true;
     return false;
 }
@@ -87,7 +96,7 @@ void WriteKey(const regfile::Key& key, const UString& path, bool write) {
         const bool wholeKey = holder->values.empty();
         if (!wholeKey && !key.Children().empty()) Refuse(path, "no test writes keys below this one");
         for (const regfile::Value& value : key.Values())
-            if (!wholeKey && !NamesAValueOf(*holder, value.name))
+            if (!wholeKey && !NamesAValueOf(holder->values, value.name))
                 Refuse(path, "the value \"" + ToUtf8(value.name) + "\" is none of the program's");
         if (write && (wholeKey || !key.Values().empty())) {
             reg::KeyPtr opened;
@@ -102,7 +111,117 @@ void WriteKey(const regfile::Key& key, const UString& path, bool write) {
         WriteKey(child, path.empty() ? child.Name() : path + u'\\' + child.Name(), write);
 }
 
+// An open key of the current user's registry, closed when it goes.
+class OpenedKey {
+public:
+    explicit OpenedKey(const std::wstring& path) {
+        if (::RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key_) != ERROR_SUCCESS) key_ = nullptr;
+    }
+    ~OpenedKey() {
+        if (key_) ::RegCloseKey(key_);
+    }
+    OpenedKey(const OpenedKey&) = delete;
+    OpenedKey& operator=(const OpenedKey&) = delete;
+    HKEY get() const { return key_; }
+
+private:
+    HKEY key_ = nullptr;
+};
+
+// The value at index of an open key, or false past the last one.
+bool EnumValue(HKEY key, DWORD index, regfile::Value& value) {
+    DWORD nameLength = 0, dataSize = 0;
+    if (::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &nameLength, &dataSize,
+                           nullptr, nullptr) != ERROR_SUCCESS)
+        return false;
+    std::wstring name(nameLength + 1, L'\0');
+    value.data.assign(dataSize, std::byte{0});
+    DWORD type = 0;
+    ++nameLength;
+    if (::RegEnumValueW(key, index, name.data(), &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(value.data.data()),
+                        &dataSize) != ERROR_SUCCESS)
+        return false;
+    value.name = platform::win32::FromWide(name.c_str(), nameLength);
+    value.type = type;
+    value.data.resize(dataSize);
+    return true;
+}
+
+std::vector<UString> SubKeyNames(HKEY key) {
+    std::vector<UString> names;
+    wchar_t name[regfile::kMaxKeyNameLength + 1];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = regfile::kMaxKeyNameLength + 1;
+        if (::RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        names.push_back(platform::win32::FromWide(name, length));
+    }
+    return names;
+}
+
+// Copies the key at path into the hive: its values (only the named ones when names is not empty)
+// and, for a whole key, every key below it. A key that is not there copies nothing.
+void ReadKey(regfile::Hive& hive, const UString& path, const std::vector<UStringView>& names) {
+    const OpenedKey key(platform::win32::Wide(path));
+    if (!key.get()) return;
+    if (names.empty()) hive.Create(path);
+    regfile::Value value;
+    for (DWORD index = 0; EnumValue(key.get(), index, value); ++index) {
+        if (!names.empty() && !NamesAValueOf(names, value.name)) continue;
+        hive.Create(path);
+        hive.Find(path)->SetValue(value.name, value.type, std::move(value.data));
+    }
+    if (!names.empty()) return;
+    for (const UString& child : SubKeyNames(key.get())) ReadKey(hive, path + u'\\' + child, names);
+}
+
 }  // namespace
+
+namespace {
+
+const wchar_t kActiveComputerName[] = L"System\\CurrentControlSet\\Control\\ComputerName\\ActiveComputerName";
+
+std::optional<std::u16string> ActiveComputerName() {
+    wchar_t name[256];
+    DWORD size = sizeof name;
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, kActiveComputerName, L"ComputerName", RRF_RT_REG_SZ, nullptr, name, &size) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    return platform::win32::FromWide(name);
+}
+
+void SetActiveComputerName(const std::u16string& name) {
+    const std::wstring wide = platform::win32::Wide(name);
+    const long status = ::RegSetKeyValueW(HKEY_LOCAL_MACHINE, kActiveComputerName, L"ComputerName", REG_SZ, wide.c_str(),
+                                          static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
+    if (status != ERROR_SUCCESS)
+        throw std::runtime_error("the computer name cannot be set: RegSetKeyValueW failed with " + std::to_string(status));
+}
+
+}  // namespace
+
+bool ComputerNamed::Possible() { return UnderWine(); }
+
+ComputerNamed::ComputerNamed(const std::string& name) {
+    if (!Possible()) throw std::runtime_error("Windows renames a computer only at its next start");
+    old_ = ActiveComputerName();
+    if (!old_) throw std::runtime_error("wine keeps no running computer name where it used to");
+    SetActiveComputerName(FromUtf8(name));
+}
+
+ComputerNamed::~ComputerNamed() {
+    try {
+        SetActiveComputerName(*old_);
+    } catch (const std::runtime_error& e) {
+        ADD_FAILURE() << e.what();
+    }
+}
+
+std::string ReadSettings(const TempPrefix&) {
+    regfile::Hive hive;
+    for (const SettingsKey& key : SettingsKeys()) ReadKey(hive, UString(key.path), key.values);
+    const std::vector<std::byte> text = regfile::Write(hive);
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
 
 void ForgetSettings() {
     for (const SettingsKey& key : SettingsKeys()) {
@@ -128,6 +247,25 @@ void WriteSettings(const TempPrefix&, std::string_view regText) {
 #else
 
 void ForgetSettings() {}
+
+bool ComputerNamed::Possible() { return true; }
+
+ComputerNamed::ComputerNamed(const std::string& name) {
+    if (const char* old = std::getenv("COMPUTERNAME")) old_ = FromUtf8(old);
+    SetEnv("COMPUTERNAME", name);
+}
+
+ComputerNamed::~ComputerNamed() {
+    if (old_)
+        SetEnv("COMPUTERNAME", ToUtf8(*old_));
+    else
+        UnsetEnv("COMPUTERNAME");
+}
+
+std::string ReadSettings(const TempPrefix& prefix) {
+    const auto file = prefix.path() / "hkcu.reg";
+    return std::filesystem::exists(file) ? ReadWholeFile(file) : std::string();
+}
 
 void WriteSettings(const TempPrefix& prefix, std::string_view regText) {
     WriteWholeFile(prefix.path() / "hkcu.reg", std::string(regText));

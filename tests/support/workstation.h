@@ -1,6 +1,7 @@
 #pragma once
 // The workstation a test lays out for the program: the current user's settings, given as the text
 // the registry editor exports, wherever the platform keeps them.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,14 @@ class TempPrefix;
 // std::runtime_error, so that no test writes what no test clears.
 void WriteSettings(const TempPrefix& prefix, std::string_view regText);
 
+// The settings the program keeps for the current user, as the registry editor exports them
+// (UTF-16LE with its byte-order mark, CR LF line ends, keys in the order they were made), so a test
+// reads what the program stored the same way on every platform.
+// Linux: the prefix's hkcu.reg as the program left it, byte for byte ("" when there is none).
+// Windows: the keys and values WriteSettings may write, read from the current user's real
+// registry and exported in the same form.
+std::string ReadSettings(const TempPrefix& prefix);
+
 // A text as a string value of the export, quoted and escaped: "D:\\dl" for D:\dl.
 std::string RegString(std::u16string_view text);
 
@@ -22,3 +31,25 @@ std::string RegString(std::u16string_view text);
 // program's own key, and the browser's link colours the about box reads). Nothing on Linux, where
 // the settings live in the test's own prefix.
 void ForgetSettings();
+
+// The computer name the program asks the system for is name while the object lives; the name the
+// workstation had comes back afterwards.
+// Linux: COMPUTERNAME, which the stand-in reads before the host name.
+// Windows: the name is fixed when the system starts (GetComputerNameW gives the name established
+// then; a new one takes effect at the next restart), so a test cannot rename the workstation and
+// Possible() says so. Wine answers GetComputerNameW from the running name in the volatile key
+// HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\ComputerName\ActiveComputerName on every
+// call (it copies the host's name there when its server starts): under wine the name goes there,
+// and the host's own name is never touched.
+class ComputerNamed {
+public:
+    explicit ComputerNamed(const std::string& name);
+    ~ComputerNamed();
+    ComputerNamed(const ComputerNamed&) = delete;
+    ComputerNamed& operator=(const ComputerNamed&) = delete;
+
+    static bool Possible();
+
+private:
+    std::optional<std::u16string> old_;  // none when there was no name of this kind
+};

@@ -1,10 +1,15 @@
 // The settings the tests lay out reach the program as written, replace what an earlier layout left,
 // and (on Windows, where they live in the real registry) go when the test's prefix goes.
+#include <cstring>
+#include <span>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "base/exception.h"
+#include "platform/computer_name.h"
+#include "platform/posix/reg_parse.h"
+#include "platform/registry.h"
 #include "platform/reg_ini_file.h"
 #include "support/temp_prefix.h"
 #include "support/workstation.h"
@@ -43,6 +48,49 @@ TEST_F(Workstation, ALayoutReplacesTheLast) {
     EXPECT_EQ(ProgramValue(u"SMTPHost"), u"<absent>");
     EXPECT_EQ(BrowserValue(u"Anchor Color Visited"), u"<absent>");
     EXPECT_EQ(BrowserValue(u"Anchor Color"), u"1,2,3");
+}
+
+// What the program stores reads back as an export that the same reader takes, on every platform.
+TEST_F(Workstation, WhatTheProgramStoresReadsBackAsAnExport) {
+    WriteSettings(prefix_, kHeader + kBrowserKey + "\"Anchor Color\"=\"0,0,255\"\r\n");
+    TRegIniFile(u"Software\\TallmerePLX").WriteString(u"FilePaths", u"DownLoadDir", u"D:\\\u00E9t\u00E9");
+    const std::string text = ReadSettings(prefix_);
+    ASSERT_EQ(text.substr(0, 2), "\xFF\xFE") << "UTF-16LE with its byte-order mark";
+    const auto hive = platform::regfile::Parse(std::as_bytes(std::span(text.data(), text.size())));
+    const auto* folder = hive.Find(u"Software\\TallmerePLX\\FilePaths");
+    ASSERT_NE(folder, nullptr);
+    const auto* value = folder->FindValue(u"DownLoadDir");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->type, platform::registry::REG_SZ);
+    std::u16string stored(value->data.size() / 2, u'\0');
+    std::memcpy(stored.data(), value->data.data(), stored.size() * 2);
+    EXPECT_EQ(stored.substr(0, stored.find(u'\0')), u"D:\\\u00E9t\u00E9");
+    const auto* browser = hive.Find(u"Software\\Microsoft\\Internet Explorer\\Settings");
+    ASSERT_NE(browser, nullptr);
+    EXPECT_NE(browser->FindValue(u"Anchor Color"), nullptr);
+}
+
+// The name the program is given, or "<none>" when the call fails.
+std::u16string AskedComputerName() {
+    char16_t buffer[64];
+    std::uint32_t size = 64;
+    return platform::GetComputerName(buffer, size) ? std::u16string(buffer, size) : u"<none>";
+}
+
+// A test renames the workstation for a while; the name it had comes back, whatever it was.
+TEST(WorkstationName, TheProgramAsksAndGetsTheTestsNameUntilItGoes) {
+    if (!ComputerNamed::Possible()) GTEST_SKIP() << "this system cannot rename the workstation while it runs";
+    const std::u16string before = AskedComputerName();
+    {
+        const ComputerNamed named("HERON");
+        EXPECT_EQ(AskedComputerName(), u"HERON");
+        {
+            const ComputerNamed inner("HERON2");
+            EXPECT_EQ(AskedComputerName(), u"HERON2");
+        }
+        EXPECT_EQ(AskedComputerName(), u"HERON");
+    }
+    EXPECT_EQ(AskedComputerName(), before);
 }
 
 #ifdef _WIN32
