@@ -14,6 +14,7 @@
 #include "support/leftovers.h"
 #include "support/script_run.h"
 #include "support/under_wine.h"
+#include "support/workstation.h"
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -298,13 +299,12 @@ TEST_F(Update, CheckForUpdateComparesTheUpdatersOwnBuild) {
     EXPECT_EQ(run.Log(), (Lines{"This Build: 1.0.0.14", "Socket Error # 10061", "Connection refused."}));
 }
 
-// The publisher's workstation, told by its computer name: only the Linux stand-in lets a test
-// choose the name (from COMPUTERNAME); Windows gives the machine's own.
-#ifndef _WIN32
+// The publisher's workstation, told by its computer name.
 TEST_F(Update, TheProxyRuleOfThePublishersWorkstation) {
+    if (!ComputerNamed::Possible()) GTEST_SKIP() << "this system cannot rename the workstation while it runs";
     struct Case { const char* computer; const char* server; int port; };
     for (const Case c : {Case{"HERON", "", 0}, Case{"heron", "proxy", 9090}}) {
-        SetEnv("COMPUTERNAME", c.computer);
+        const ComputerNamed name(c.computer);
         UString server;
         int port = -1;
         RunUpdaterScript("dump\n", {nullptr, [&](TSDIAppForm& form) {
@@ -324,7 +324,6 @@ TEST_F(Update, TheProxyRuleOfThePublishersWorkstation) {
         EXPECT_EQ(port, c.port ? 3128 : 0) << c.computer;
     }
 }
-#endif
 
 // The bar follows transfers that announce their length, and is painted at once each time.
 TEST_F(Update, ProgressFollowsTransfersOfKnownLength) {
