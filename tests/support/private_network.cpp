@@ -70,8 +70,10 @@ PrivateNetworkRun RunInPrivateNetwork(const std::string& test, const std::string
     std::vector<char*> argv{self.data(), filter.data(), nullptr};
     std::string marker = kMarker;
     std::vector<char*> envp{marker.data()};
+    // This process's own settings (its mail sink's port, its prefix, its servers) name places the
+    // child cannot reach from its network: the child makes its own.
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "VORL_PRIVATE_NETWORK=", 21) != 0) envp.push_back(*e);
+        if (std::strncmp(*e, "VORL_", 5) != 0) envp.push_back(*e);
     envp.push_back(nullptr);
     const int output = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 
