@@ -23,11 +23,16 @@ cleanup() {
   rm -rf "$WINEPREFIX/drive_c/Program Files (x86)/vorl"
   rm -f "$WINEPREFIX/dosdevices/d:"
   "$tools/wine-run" reg delete 'HKCU\Software\TallmerePLX' /f >/dev/null 2>&1 || true
+  # No wine process may outlive the display it was started on.
+  wineserver -k 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 start_display
+# Wine's processes of an earlier display, which is gone, must not serve this one.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 
 "$tools/demo-setup-wine" "$build" "$work/demo"
 "$tools/demo-server" "$work/demo" >"$work/server.out" 2>&1 &

@@ -8,4 +8,4 @@ work=$(mktemp -d)
 source "$(dirname "$0")/../ui/fltk/xvfb_lib.sh"
 trap 'stop_test_processes; rm -rf "$work"' EXIT
 start_display
-"$tools/wine-run" "$@"
+"$tools/wine-run" --fresh "$@"
