@@ -229,12 +229,14 @@ TEST_F(CrashReporter, AReportThatNoFolderTakesIsStillSentAndOnTheClipboard) {
     EXPECT_NE(run.output.find("\nclipboard vorl Updater error report\\r\\n"), std::string::npos) << run.output;
 }
 
+// The refusal comes before the program starts, so nothing is sent; the host is a documentation
+// address that is never routed.
 TEST_F(CrashReporter, TheTestSupportRefusesAPrefixThatMailsOffThisMachine) {
     WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
-                           "\"SMTPHost\"=\"192.168.1.10\"\r\n");
+                           "\"SMTPHost\"=\"192.0.2.10\"\r\n");
     const ScriptRun run = RunUpdaterScript("type Edit3 abc\nclick Button7\n");
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.output, "refused: the prefix mails crash reports to 192.168.1.10, which is not loopback\n");
+    EXPECT_EQ(run.output, "refused: the prefix mails crash reports to 192.0.2.10, which is not loopback\n");
 }
 
 TEST_F(CrashReporter, AFailedStartUpShowsTheClassicDialogAndSendsNothing) {
