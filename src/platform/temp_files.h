@@ -44,9 +44,10 @@ public:
     std::size_t ReadAt(std::int64_t offset, std::span<std::byte> buffer);
 
     // MoveFileExW(Path(), target, MOVEFILE_REPLACE_EXISTING): true once the file is the target
-    // (it is then no longer deleted on close); false, with nothing changed, when the target is
-    // on another volume or is not a plain file of its own (a link), where only a copy keeps what
-    // a write would do. Other failures raise EFCreateError.
+    // (it is then no longer deleted on close), with the marks a write into the target would have
+    // kept (its attributes, or its mode bits on POSIX); false, with nothing changed, when the
+    // target is on another volume or is not a plain file of its own (a link), where only a copy
+    // keeps what a write would do. Other failures raise EFCreateError.
     bool MoveTo(UStringView target);
     // CopyFileW(Path(), target, FALSE): the system copies the content, without it passing
     // through the process. Raises EFCreateError when the target cannot be created, EWriteError

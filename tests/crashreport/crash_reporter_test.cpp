@@ -119,6 +119,19 @@ TEST_F(CrashReporter, AFailedCommandIsLoggedAndMailedAndLeavesNoFile) {
     EXPECT_FALSE(fs::exists(Report("drive_d/dl"))) << "deleted once sent";
 }
 
+// The download folders made for a report go with it once it is sent, the innermost first, so
+// that none of them is left behind; the drive's own folder stays.
+TEST_F(CrashReporter, ASentReportTakesTheFoldersMadeForItAway) {
+    const AiosmtpdPeer server;
+    Workstation('d', u"made\\for the report");
+    MailTo(server.Port());
+    RunUpdaterScript("type Edit3 abc\nclick Button7\n");
+    ASSERT_EQ(server.Mails(1).size(), 1u);
+    EXPECT_FALSE(fs::exists(prefix_.Drive('d') / "made" / "for the report")) << "the inner folder is left";
+    EXPECT_FALSE(fs::exists(prefix_.Drive('d') / "made")) << "the outer folder is left";
+    EXPECT_TRUE(fs::is_directory(prefix_.Drive('d')));
+}
+
 // The update server answers the version and then resets the download: the socket error's two
 // lines in the log, and its class in the mail. Linux only: the component is installed in the
 // prefix's drive C:, and wine closes the server's socket in order where Windows would reset it.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "peers/scripted_server.h"
 #include "platform/paths.h"
 #include "platform/temp_files.h"
+#include "support/file_marks.h"
 #include "support/program_run.h"
 #include "support/temp_prefix.h"
 #include "support/under_wine.h"
@@ -99,22 +101,36 @@ TEST_F(DownloadStream, ClearingDeletesTheTemporaryFile) {
 }
 
 // Both kinds of body end as the same file, with nothing left in the temporary folder and the
-// stream emptied, whether the file was new or replaced a longer one.
+// stream emptied, whether the file was new or replaced a longer one. The save is a write into the
+// target however the body was held: a replaced file keeps what a write keeps (its unusual mode
+// here; on Windows the attributes a write leaves, none of the temporary file's).
 TEST_F(SaveDownloadTo, AFileWithTheWholeBodyWhereverTheBodyWas) {
-    for (const std::size_t size : {std::size_t{10}, static_cast<std::size_t>(kLimit) * 3}) {
-        for (const bool replacing : {false, true}) {
+    struct Case { std::string name; std::optional<fs::perms> replacedMode; };  // none: a new file
+    const Case cases[] = {{"new", std::nullopt}, {"replacing mode 0640", fs::perms(0640)}, {"replacing mode 0755", fs::perms(0755)}};
+    for (const Case& c : cases) {
+        std::optional<std::uint32_t> written;  // the marks the plain write of a body in memory left
+        for (const std::size_t size : {std::size_t{10}, static_cast<std::size_t>(kLimit) * 3}) {
+            const std::string row = c.name + (static_cast<std::int64_t>(size) > kLimit ? ", spilled" : ", in memory");
             const std::string data = RandomBytes(size, static_cast<unsigned>(size));
             const fs::path target = Folder() / "plx.exe";
             fs::create_directories(Folder());
             fs::remove(target);
-            if (replacing) WriteWholeFile(target, RandomBytes(size * 2, 1));
+            if (c.replacedMode) {
+                WriteWholeFile(target, RandomBytes(size * 2, 1));
+                fs::permissions(target, *c.replacedMode);
+            }
             TDownloadStream stream(kLimit);
             stream.Write(Bytes(data));
             SaveDownload(stream, Target());
-            EXPECT_TRUE(ReadWholeFile(target) == data) << size << (replacing ? " replacing" : " new");
-            EXPECT_EQ((fs::status(target).permissions() & fs::perms::owner_write), fs::perms::owner_write);
-            EXPECT_EQ(stream.Size(), 0);
-            EXPECT_TRUE(Leftovers().empty()) << size;
+            EXPECT_TRUE(ReadWholeFile(target) == data) << row;
+            EXPECT_EQ((fs::status(target).permissions() & fs::perms::owner_write), fs::perms::owner_write) << row;
+            if (!written) written = FileMarks(target);
+            EXPECT_EQ(FileMarks(target), *written) << row << ": not what a write into the file leaves";
+#ifndef _WIN32
+            if (c.replacedMode) EXPECT_EQ(FileMarks(target), static_cast<std::uint32_t>(*c.replacedMode)) << row;
+#endif
+            EXPECT_EQ(stream.Size(), 0) << row;
+            EXPECT_TRUE(Leftovers().empty()) << row;
         }
     }
 }

@@ -256,12 +256,15 @@ std::size_t TempFile::ReadAt(std::int64_t offset, std::span<std::byte> buffer) {
     return got;
 }
 
-// A link at the target would be replaced, not written through, so it keeps the copy's path.
+// A link at the target would be replaced, not written through, so it keeps the copy's path. The
+// moved file takes the target's attributes, as a write into the target would have kept them: the
+// temporary file's own mark would tell the system to keep a component's bytes off the disk.
 bool TempFile::MoveTo(UStringView target) {
     const std::wstring to = Wide(target);
     const DWORD attributes = ::GetFileAttributesW(to.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)))
         return false;
+    const DWORD kept = attributes != INVALID_FILE_ATTRIBUTES ? attributes : FILE_ATTRIBUTE_NORMAL;
     // The file is closed for the move: an open handle without FILE_SHARE_DELETE would stop it.
     ::CloseHandle(Handle(handle_));
     handle_ = -1;
@@ -274,6 +277,7 @@ bool TempFile::MoveTo(UStringView target) {
     if (movedNow) {
         moved_ = true;
         path_ = UString(target);
+        ::SetFileAttributesW(to.c_str(), kept);
     }
     if (reopened != INVALID_HANDLE_VALUE) handle_ = reinterpret_cast<std::intptr_t>(reopened);
     if (movedNow) return true;
