@@ -178,7 +178,8 @@ TEST_F(Update, PublishedTextIsComparedWholeAndTrimmed) {
         const bool updated = c.label != "No update required";
         EXPECT_EQ(run.Field("lblTKRVDate", "bold"), updated ? "1" : "0") << c.published;
         EXPECT_EQ(log.size(), updated ? c.logged.size() + 9 : 1u) << c.published;
-        // The copy runs on its own: let it finish before the next case installs the old build.
+        // The command waited for its copy, which has ended before the next case installs the old
+        // build.
         if (updated) WaitForScripts(prefix_, 1);
         fs::remove(prefix_.path() / "cmd.log");
     }
@@ -276,8 +277,8 @@ TEST_F(Update, ADownloadFolderTheScriptCannotHoldIsRefused) {
 
 // The label keeps the bold an update gave it; only its text changes.
 TEST_F(Update, ALabelOnceBoldStaysBoldWhenNoUpdateIsRequired) {
-    // The file served is the build already installed, so the detached copy changes nothing the
-    // second check reads, whenever it runs; the published text changes between the two checks.
+    // The file served is the build already installed, so the copy changes nothing the second
+    // check reads; the published text changes between the two checks.
     const std::string installed = DemoFile("1.0.0.14", "plx.exe");
     Install("plx/plx.exe", installed);
     std::atomic<int> versionRequests{0};

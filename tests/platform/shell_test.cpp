@@ -20,7 +20,8 @@ namespace {
 
 class Shell : public PrefixTest {
 protected:
-    // The script runs detached: wait (boundedly) for its closing line in the interpreter's log.
+    // A script ShellExecute starts runs detached: wait (boundedly) for its closing line in the
+    // interpreter's log.
     std::string WaitForScript(const std::string& script) {
         const fs::path log = prefix_.path() / "cmd.log";
         for (int i = 0; i < 500; ++i) {

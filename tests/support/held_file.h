@@ -12,7 +12,8 @@ class HeldFile {
 public:
     // Windows: a program of the fixtures holds the file open with no sharing. Linux, where the
     // tests run as root and a read-only file or folder stops nothing: the file is made immutable,
-    // which needs the right to do so and a file system that keeps the flag.
+    // which needs the right to do so and a file system that keeps the flag (a folder held so
+    // keeps its entries as they are).
     // What the holding program writes goes into the prefix.
     HeldFile(const std::filesystem::path& file, const TempPrefix& prefix);
     ~HeldFile();
