@@ -15,6 +15,7 @@
 #include "support/drive_c.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
+#include "support/under_wine.h"
 #ifndef _WIN32
 #include "support/fake_wine.h"
 #endif
@@ -64,6 +65,14 @@ TEST_F(CommandScript, IsWrittenInTheOemCodePageAndEndsWithItsLastCommandsErrorLe
         EXPECT_EQ(ReadWholeFile(prefix_.Drive('d') / "b.txt"), c.exitCode == 0 ? "accent" : "");
         fs::remove(prefix_.Drive('d') / "b.txt");
     }
+}
+
+// The shell refuses a script that is not there before it asks anyone; the command learns why.
+TEST_F(CommandScript, AScriptThatCannotStartFailsAtOnce) {
+    const std::u16string script = OnD(u"missing.bat");
+    std::optional<std::uint32_t> exitCode;
+    EXPECT_EQ(Run(script, 10s, exitCode), "Cannot run \"" + ToUtf8(script) + "\". " + FileNotFoundText());
+    EXPECT_FALSE(exitCode.has_value());
 }
 
 // Past its bound the wait gives up and says what is not confirmed; the script runs on.
