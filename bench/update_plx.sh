@@ -6,7 +6,8 @@
 # (default 512: the demonstration's newer build, padded with random bytes), and runs alternately,
 # RUNS times each (default 5): the updater on a fresh workstation prefix with the script
 # "click Button1", timed from start to exit (the log must end with "Application plx.exe
-# Updated..."), and curl. Each updater run waits, untimed, for its detached copy script.
+# Updated..."), and curl. The updater's time includes its copy script, which it waits for, and the
+# comparison of the installed file with the download.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,8 +1,11 @@
 #pragma once
 // The main window: the download folder, the proxy fields, one panel per installed component, the
 // progress bar, the activity log and the status bar, under a File and a Help menu.
+#include <chrono>
+#include <cstdint>
 #include <vector>
 
+#include "CommandScript.h"
 #include "abcDialog.h"
 #include "base/exception.h"
 #include "crashreport/crash_report_events.h"
@@ -93,6 +96,9 @@ public:
     // The message box the commands share; made first at start-up.
     TabcMessageDialog* MessageDialog = nullptr;
 
+    // How long a command waits for a command script it has to see finished.
+    std::chrono::milliseconds CommandScriptWaitLimit = kCommandScriptWaitLimit;
+
     // The activity log: the only two things the commands do with it.
     void ClearLog() { Memo1->Clear(); }
     void Log(UStringView line) { Memo1->Append(line); }
@@ -137,6 +143,8 @@ private:
     // that could not be made from one that found the builds equal.
     bool IsUpdateAvailable(UStringView installedFile, UStringView versionFile, bool& failed);
     void DownloadAndInstall(UStringView fileName, UStringView subFolder);
+    // Raises unless the install target now holds the downloaded bytes.
+    void ConfirmInstalled(UStringView fileName, UStringView downloaded, UStringView target, std::uint32_t exitCode);
     void WriteCopyScript(UStringView scriptPath, UStringView source, UStringView target);
     void GetVersionDate1Click();
     // Publishing the updater's own build.

@@ -3,6 +3,7 @@
 #include "SDIMAIN.h"
 
 #include "CommandScript.h"
+#include "base/format.h"
 #include "network/download_stream.h"
 #include "network/save_download.h"
 #include "platform/files.h"
@@ -54,7 +55,8 @@ void TSDIAppForm::InstallPLXRemoteIcon1Click() {
     const UString script = DownloadDir + u"\\installRIcon.bat";
     WriteCommandScript(script,
                        {u"\"" + ScriptablePath(script, installer) + u"\"  " + UString(kInstallerSwitches), u"pause"});
-    RunCommandScript(Handle(), script);
+    // The script ends waiting for a key in its console, so nothing here waits for it.
+    StartCommandScript(*this, script);
     Log(u"Remote Icon Added to Program Group...");
 }
 
@@ -67,7 +69,13 @@ void TSDIAppForm::RemoveDuplicateShortcuts1Click() {
         const UString script = DownloadDir + UString(shortcut.scriptName);
         WriteDeleteScript(script, shortcut.link);
         Log(u"Batch File created");
-        RunCommandScript(Handle(), script);
+        const std::uint32_t exitCode =
+            RunCommandScript(*this, script, CommandScriptWaitLimit, u"the removal of " + UString(shortcut.link));
+        if (platform::FileExists(shortcut.link)) {
+            throw ECommandScriptError(Format(u"The shortcut \"%s\" is still there after its delete command. It may be "
+                                             u"in use; the delete command ended with exit code %d.",
+                                             {shortcut.link, static_cast<std::int64_t>(exitCode)}));
+        }
         Log(u"Delete executed... File left");
     }
 }

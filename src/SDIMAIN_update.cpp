@@ -3,15 +3,17 @@
 #include "SDIMAIN.h"
 
 #include "CommandScript.h"
+#include "FileCompare.h"
 #include "SDIMAIN_components.h"
 #include "VersionInfo.h"
 #include "base/codepage.h"
+#include "base/format.h"
 #include "base/strutils.h"
 #include "network/memory_stream.h"
 #include "network/save_download.h"
 #include "platform/files.h"
 #include "platform/module.h"
-#include "platform/shell.h"
+#include "platform/paths.h"
 #include "ui/application.h"
 #include "vorlConst.h"
 
@@ -86,15 +88,42 @@ void TSDIAppForm::DownloadAndInstall(UStringView fileName, UStringView subFolder
     Log(u"Saving to file...");
     SaveDownload(buffer, downloaded);
     Log(file + u" saved...");
-    if (!platform::FileExists(downloaded)) return;
+    // A save that leaves no file would have the script copy nothing.
+    if (!platform::FileExists(downloaded))
+        throw EFCreateError(Format(u"%s was not saved: there is no file \"%s\" after writing it.",
+                                   {file, platform::FullPathName(downloaded)}));
     Log(u"Creating update command...");
-    WriteCopyScript(script, downloaded, UString(InstallRoot) + UString(subFolder) + u"\\" + file);
+    const UString target = UString(InstallRoot) + UString(subFolder) + u"\\" + file;
+    WriteCopyScript(script, downloaded, target);
     Log(u"Executing update command...Prompt may need action");
-    RunCommandScript(Handle(), script);
+    const std::uint32_t exitCode = RunCommandScript(*this, script, CommandScriptWaitLimit, u"the install of " + file);
+    ConfirmInstalled(file, downloaded, target, exitCode);
     Log(u"Update command executed...");
     Log(u"Cleaning up...");
     Log(u"Temp Files deleted...");
     Log(u"Application " + file + u" Updated...");
+}
+
+// What counts is the file the user runs, not the script's exit code: a copy over a component in
+// use fails, and a command processor that misreads a path may copy nothing and say little.
+void TSDIAppForm::ConfirmInstalled(UStringView fileName, UStringView downloaded, UStringView target,
+                                   std::uint32_t exitCode) {
+    const auto code = static_cast<std::int64_t>(exitCode);
+    if (!platform::FileExists(target)) {
+        throw ECommandScriptError(Format(u"%s was not installed: there is no file \"%s\". The update command ended "
+                                         u"with exit code %d.",
+                                         {fileName, target, code}));
+    }
+    try {
+        if (SameFileContent(downloaded, target)) return;
+    } catch (const EStreamError& e) {
+        throw ECommandScriptError(Format(u"%s is not confirmed as replaced: %s It may be in use; the update command "
+                                         u"ended with exit code %d.",
+                                         {fileName, e.Message(), code}));
+    }
+    throw ECommandScriptError(Format(u"%s was not replaced: the installed file \"%s\" is not the downloaded one. It "
+                                     u"may be in use; the update command ended with exit code %d.",
+                                     {fileName, target, code}));
 }
 
 void TSDIAppForm::WriteCopyScript(UStringView scriptPath, UStringView source, UStringView target) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "peers/scripted_server.h"
 #include "support/drive_c.h"
 #include "support/environment.h"
+#include "support/held_file.h"
 #include "support/script_run.h"
 #include "support/under_wine.h"
 #ifndef _WIN32
@@ -209,6 +211,54 @@ TEST_F(Maintenance, RemoveShortcutsDeletesOnlyTheLinksThatExist) {
         fs::remove(prefix_.path() / "shell.log");
         fs::remove(prefix_.path() / "cmd.log");
     }
+}
+
+// A command that cannot confirm its script's work fails through the crash reporter, and the
+// removal goes no further than the row that failed.
+TEST_F(Maintenance, AScriptThatCannotDoItsWorkFailsTheCommand) {
+    server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe", installer_);
+    const std::string plxLink =
+        EscapeForLine(u"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\TKR & PLX\\PLX.lnk");
+    const std::string refused = std::string("\". ") + CanceledByUserText();
+    struct Case {
+        const char* name;
+        const char* command;
+        bool holdPlxLink, refuseElevation;
+        Lines log;
+    };
+    const Case cases[] = {
+        {"a link in use", "RemoveDuplicateShortcuts1", true, false,
+         {"Deleting shortcut PLX", "Batch File created",
+          "The shortcut \"" + plxLink + "\" is still there after its delete command. It may be in use; the delete "
+          "command ended with exit code 0."}},
+        {"a refused prompt for a delete script", "RemoveDuplicateShortcuts1", false, true,
+         {"Deleting shortcut PLX", "Batch File created", "Cannot run \"" + LoggedOnD(u"dl\\delshortcut1.bat") + refused}},
+        {"a refused prompt for the installer script", "InstallPLXRemoteIcon1", false, true,
+         {"Downloading install file....", "Saving to file...", "Install file saved...",
+          "Cannot run \"" + LoggedOnD(u"dl\\installRIcon.bat") + refused}},
+    };
+    std::vector<std::string> notHere;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaceLink("PLX.lnk");
+        PlaceLink("TKR.lnk");
+        if (c.refuseElevation) WriteWholeFile(prefix_.path() / "elevation", "no\n");
+        std::unique_ptr<HeldFile> held;
+        if (c.holdPlxLink) held = std::make_unique<HeldFile>(Link("PLX.lnk"), prefix_);
+        if (held && !held->Refused().empty()) {
+            notHere.push_back(std::string(c.name) + ": " + held->Refused());
+            continue;
+        }
+        const ScriptRun run = Run(std::string("invoke ") + c.command + "\ndump\n");
+        held.reset();
+        EXPECT_EQ(run.Log(), c.log);
+        EXPECT_TRUE(fs::exists(Link("PLX.lnk")));
+        EXPECT_TRUE(fs::exists(Link("TKR.lnk"))) << "the later rows are not done";
+        EXPECT_FALSE(fs::exists(Downloads() / "delshortcut2.bat"));
+        fs::remove(prefix_.path() / "elevation");
+    }
+    EXPECT_EQ(ShellLog().find("runas\t" + LoggedOnD(u"dl\\delshortcut2.bat")), std::string::npos) << ShellLog();
+    if (!notHere.empty()) GTEST_SKIP() << "the other cases passed; not possible here: " << ::testing::PrintToString(notHere);
 }
 
 TEST_F(Maintenance, ADeleteScriptThatCannotBeWrittenEndsTheRemoval) {

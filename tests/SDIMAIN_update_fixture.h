@@ -51,8 +51,8 @@ protected:
     std::string OnD(std::u16string_view rest) const { return ToUtf8(prefix_.WindowsPath('d', rest)); }
     std::string LoggedOnD(std::u16string_view rest) const { return EscapeForLine(prefix_.WindowsPath('d', rest)); }
 
-    // Waits for the detached copy script. The Linux command processor's trace must say the copy
-    // went well; Windows' keeps none, and the tests read the file it replaced.
+    // The copy script the command waited for. The Linux command processor's trace must say the
+    // copy went well; Windows' keeps none, and the tests read the file it replaced.
     void WaitForCopy() {
         [[maybe_unused]] const std::string trace = WaitForScripts(prefix_, 1);
 #ifndef _WIN32

@@ -1,8 +1,10 @@
 // Update checks, downloads and installs end to end, through the script driver against nginx and
 // scripted servers; the component is replaced by the command processor running the copy script.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 #include "SDIMAIN_update_fixture.h"
 #include "peers/loopback_port.h"
 #include "peers/scripted_server.h"
+#include "platform/oem_codepage.h"
+#include "support/held_file.h"
 #include "support/leftovers.h"
 #include "support/script_run.h"
 #include "support/under_wine.h"
@@ -59,6 +63,99 @@ TEST_F(Update, AnOlderInstalledBuildIsReplacedByThePublishedOne) {
     EXPECT_EQ(ReadWholeFile(Downloads() / "plx.exe"), DemoFile("1.0.0.15", "plx.exe")) << "the download stays";
 }
 
+// The dumps of one run, each as a run of its own, so that Field and Log read each.
+std::vector<ScriptRun> Dumps(const ScriptRun& run) {
+    std::vector<ScriptRun> dumps;
+    std::size_t begin = 0;
+    for (std::size_t at; (at = run.output.find("\nclipboard ", begin)) != std::string::npos;) {
+        const std::size_t end = run.output.find('\n', at + 1);
+        dumps.push_back({run.output.substr(begin, end + 1 - begin), run.exitCode});
+        begin = end + 1;
+    }
+    return dumps;
+}
+
+// What the user is told must be true: each case ends with every update button either having
+// installed the new build, with the usual lines, or having failed through the crash reporter
+// with the old build in place; never "Updated" with the old build.
+TEST_F(Update, UpdatedIsShownOnlyWhenTheNewBuildIsInstalled) {
+    struct Component { const char* button; const char* label; const char* file; const char* installed; const char* name; };
+    const Component plx{"Button1", "lblPLXVDate", "plx.exe", "plx/plx.exe", "PLX"};
+    const Component tkr{"Button2", "lblTKRVDate", "tkr.exe", "tkr/tkr.exe", "TKR"};
+    const std::string plxTarget = EscapeForLine(u"C:\\Program Files (x86)\\vorl\\plx\\plx.exe");
+#ifdef _WIN32
+    // The holding program shares nothing, not even reading, so the result cannot be read back.
+    const std::string inUse = "plx.exe is not confirmed as replaced: Cannot open file \"" + plxTarget + "\". " +
+                              SharingViolationText() + " It may be in use; the update command ended with exit code 1.";
+#else
+    const std::string inUse = "plx.exe was not replaced: the installed file \"" + plxTarget +
+                              "\" is not the downloaded one. It may be in use; the update command ended with exit code 1.";
+#endif
+    struct Click { const Component& component; std::string failure; };  // no failure: updated
+    struct Case {
+        const char* name;
+        std::u16string folder;  // the download folder, below drive D:
+        bool holdPlx;           // the installed plx.exe is in use
+        bool refuseElevation;
+        std::vector<Click> clicks;
+    };
+    const Case cases[] = {
+        {"a component in use", u"Downloads", true, false, {{plx, inUse}}},
+        {"an accented download folder", u"Dossier Ren\u00e9e\\sub dir", false, false, {{plx, ""}}},
+        {"two update buttons back to back", u"Downloads", false, false, {{plx, ""}, {tkr, ""}}},
+        {"a refused elevation prompt", u"Downloads", false, true,
+         {{plx, "Cannot run \"" + LoggedOnD(u"Downloads\\update.bat") + "\". " + CanceledByUserText()}}},
+    };
+    for (const Component& c : {plx, tkr}) {
+        Publish(std::string(c.name) + "Version.txt", "1.0.0.15\r\n");
+        Publish(c.file, DemoFile("1.0.0.15", c.file));
+    }
+    std::vector<std::string> notHere;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Component& component : {plx, tkr}) Install(component.installed, DemoFile("1.0.0.14", component.file));
+        std::u16string folder = c.folder;
+        std::replace(folder.begin(), folder.end(), u'\\', u'/');
+        fs::create_directories(prefix_.Drive('d') / fs::path(folder));
+        UseDownloadFolder(c.folder);
+        if (c.refuseElevation) WriteWholeFile(prefix_.path() / "elevation", "no\n");
+        std::unique_ptr<HeldFile> held;
+        if (c.holdPlx) held = std::make_unique<HeldFile>(Installed(plx.installed), prefix_);
+        if (held && !held->Refused().empty()) {
+            notHere.push_back(std::string(c.name) + ": " + held->Refused());
+            continue;
+        }
+        std::string script;
+        for (const Click& click : c.clicks) script += std::string("click ") + click.component.button + "\ndump\n";
+        const std::vector<ScriptRun> dumps = Dumps(RunUpdaterScript(script));
+        held.reset();
+        ASSERT_EQ(dumps.size(), c.clicks.size());
+        for (std::size_t i = 0; i < c.clicks.size(); ++i) {
+            const Component& component = c.clicks[i].component;
+            const std::string& failure = c.clicks[i].failure;
+            const std::string file = component.file, name = component.name;
+            Lines expected = {"Build 1.0.0.15 available", "Downloading " + file, "Saving to file...", file + " saved...",
+                              "Creating update command...", "Executing update command...Prompt may need action"};
+            if (failure.empty()) {
+                expected.insert(expected.end(), {"Update command executed...", "Cleaning up...", "Temp Files deleted...",
+                                                 "Application " + file + " Updated..."});
+            } else {
+                expected.push_back(failure);  // the crash reporter's line
+            }
+            EXPECT_EQ(dumps[i].Log(), expected) << file;
+            EXPECT_EQ(dumps[i].Field(component.label, "text"), name + (failure.empty() ? " Update complete" : " Update available"));
+            EXPECT_EQ(dumps[i].Field(component.label, "bold"), "1") << file;
+            EXPECT_EQ(dumps[i].Field(component.button, "enabled"), failure.empty() ? "1" : "0") << file;
+            EXPECT_TRUE(ReadWholeFile(Installed(component.installed)) ==
+                        DemoFile(failure.empty() ? "1.0.0.15" : "1.0.0.14", file))
+                << file << (failure.empty() ? " is the new build" : " is the old build still");
+        }
+        fs::remove(prefix_.path() / "elevation");
+        fs::remove(prefix_.path() / "cmd.log");
+    }
+    if (!notHere.empty()) GTEST_SKIP() << "the other cases passed; not possible here: " << ::testing::PrintToString(notHere);
+}
+
 TEST_F(Update, PublishedTextIsComparedWholeAndTrimmed) {
     Publish("tkr.exe", "MZ new");
     struct Case { std::string published; std::string label; Lines logged; };
@@ -81,7 +178,8 @@ TEST_F(Update, PublishedTextIsComparedWholeAndTrimmed) {
         const bool updated = c.label != "No update required";
         EXPECT_EQ(run.Field("lblTKRVDate", "bold"), updated ? "1" : "0") << c.published;
         EXPECT_EQ(log.size(), updated ? c.logged.size() + 9 : 1u) << c.published;
-        // The copy runs on its own: let it finish before the next case installs the old build.
+        // The command waited for its copy, which has ended before the next case installs the old
+        // build.
         if (updated) WaitForScripts(prefix_, 1);
         fs::remove(prefix_.path() / "cmd.log");
     }
@@ -154,31 +252,33 @@ TEST_F(Update, ADownloadFolderThatDoesNotExist) {
     EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
 }
 
-// A script is in the ANSI code page: a path it cannot hold would name another file, and the copy
-// would fail while the log said the component was updated.
+// The command processor reads a script in the OEM code page: a path that page cannot hold would
+// name another file, and the copy would fail. A character of the ANSI page is no exception.
 TEST_F(Update, ADownloadFolderTheScriptCannotHoldIsRefused) {
-    const fs::path folder = prefix_.Drive('d') / fs::path(u"\u65E5\u672C");
-    fs::create_directories(folder);
-    UseDownloadFolder(u"\u65E5\u672C");
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
     Publish("PLXVersion.txt", "1.0.0.15");
     Publish("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
-    const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
-    const Lines log = run.Log();
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[log.size() - 2], "Creating update command...");
-    EXPECT_EQ(log.back(), "Cannot create file \"" + LoggedOnD(u"\u65E5\u672C\\update.bat") + "\". The path \"" +
-                              LoggedOnD(u"\u65E5\u672C\\plx.exe") + "\" "
-                          "holds characters that code page 1252 of the command script cannot represent.");
-    EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update available");
-    EXPECT_FALSE(fs::exists(folder / "update.bat"));
-    EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log")) << "nothing is run";
+    const std::string codePage = std::to_string(platform::OemCodePage());
+    for (const std::u16string folder : {u"\u65E5\u672C", u"Prix \u20AC"}) {
+        fs::create_directories(prefix_.Drive('d') / fs::path(folder));
+        UseDownloadFolder(folder);
+        const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
+        const Lines log = run.Log();
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log[log.size() - 2], "Creating update command...");
+        EXPECT_EQ(log.back(), "Cannot create file \"" + LoggedOnD(folder + u"\\update.bat") + "\". The path \"" +
+                                  LoggedOnD(folder + u"\\plx.exe") + "\" holds characters that code page " + codePage +
+                                  " of the command script cannot represent.");
+        EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update available");
+        EXPECT_FALSE(fs::exists(prefix_.Drive('d') / fs::path(folder) / "update.bat"));
+        EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log")) << "nothing is run";
+    }
 }
 
 // The label keeps the bold an update gave it; only its text changes.
 TEST_F(Update, ALabelOnceBoldStaysBoldWhenNoUpdateIsRequired) {
-    // The file served is the build already installed, so the detached copy changes nothing the
-    // second check reads, whenever it runs; the published text changes between the two checks.
+    // The file served is the build already installed, so the copy changes nothing the second
+    // check reads; the published text changes between the two checks.
     const std::string installed = DemoFile("1.0.0.14", "plx.exe");
     Install("plx/plx.exe", installed);
     std::atomic<int> versionRequests{0};

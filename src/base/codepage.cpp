@@ -1,38 +1,80 @@
 #include "base/codepage.h"
 
 #include <array>
+#include <span>
 
 namespace {
 
-// 0x80..0x9F; the other bytes map to the code point of the same value.
-constexpr std::array<char16_t, 32> kHigh = {
+// Windows-1252, 0x80..0x9F; the other bytes map to the code point of the same value.
+constexpr std::array<char16_t, 32> kAnsiHigh = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char16_t ToChar(unsigned char b) {
-    return (b >= 0x80 && b <= 0x9F) ? kHigh[b - 0x80] : static_cast<char16_t>(b);
-}
+// Code page 437, 0x80..0xFF: accented letters, box drawing, Greek and mathematical signs.
+constexpr std::array<char16_t, 128> kCodePage437High = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
 
-char ToByte(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-    for (size_t i = 0; i < kHigh.size(); ++i)
-        if (kHigh[i] == c) return static_cast<char>(0x80 + i);
-    return '?';
-}
+// A single-byte page: bytes below 0x80 are ASCII, bytes from 0x80 on are looked up in high, and
+// the bytes beyond high's end map to the code point of the same value.
+class SingleBytePage {
+public:
+    constexpr explicit SingleBytePage(std::span<const char16_t> high) : high_(high) {}
+
+    UString Decode(std::string_view bytes) const {
+        UString out(bytes.size(), u'\0');
+        for (size_t i = 0; i < bytes.size(); ++i) out[i] = ToChar(static_cast<unsigned char>(bytes[i]));
+        return out;
+    }
+
+    std::string Encode(UStringView text) const {
+        std::string out(text.size(), '\0');
+        for (size_t i = 0; i < text.size(); ++i) out[i] = ToByte(text[i]);
+        return out;
+    }
+
+private:
+    char16_t ToChar(unsigned char b) const {
+        return (b >= 0x80 && b - 0x80u < high_.size()) ? high_[b - 0x80] : static_cast<char16_t>(b);
+    }
+
+    char ToByte(char16_t c) const {
+        if (c < 0x80 || (c >= 0x80 + high_.size() && c <= 0xFF)) return static_cast<char>(c);
+        for (size_t i = 0; i < high_.size(); ++i)
+            if (high_[i] == c) return static_cast<char>(0x80 + i);
+        return '?';
+    }
+
+    std::span<const char16_t> high_;
+};
+
+constexpr SingleBytePage kAnsi{kAnsiHigh};
+constexpr SingleBytePage kCodePage437{kCodePage437High};
 
 }  // namespace
 
-UString FromAnsi(std::string_view bytes) {
-    UString out(bytes.size(), u'\0');
-    for (size_t i = 0; i < bytes.size(); ++i) out[i] = ToChar(static_cast<unsigned char>(bytes[i]));
-    return out;
-}
+UString FromAnsi(std::string_view bytes) { return kAnsi.Decode(bytes); }
 
-std::string ToAnsi(UStringView text) {
-    std::string out(text.size(), '\0');
-    for (size_t i = 0; i < text.size(); ++i) out[i] = ToByte(text[i]);
-    return out;
-}
+std::string ToAnsi(UStringView text) { return kAnsi.Encode(text); }
+
+UString FromCodePage437(std::string_view bytes) { return kCodePage437.Decode(bytes); }
+
+std::string ToCodePage437(UStringView text) { return kCodePage437.Encode(text); }

@@ -1,6 +1,7 @@
 #pragma once
-// The ANSI code page of the system: Windows-1252. Text files that the system writes and reads,
-// and the fixed-capacity settings texts, are in it.
+// The single-byte code pages the system writes and reads: Windows-1252, the ANSI code page of its
+// text files and fixed-capacity settings texts, and code page 437, the OEM code page in which the
+// command processor of a Western machine reads command scripts.
 #include <string>
 #include <string_view>
 
@@ -11,3 +12,8 @@
 UString FromAnsi(std::string_view bytes);
 // Characters the page cannot represent become "?".
 std::string ToAnsi(UStringView text);
+
+// Every byte maps to one character; the bytes below 0x80 are ASCII, control characters included.
+UString FromCodePage437(std::string_view bytes);
+// Characters the page cannot represent become "?".
+std::string ToCodePage437(UStringView text);

@@ -2,6 +2,7 @@
 // Failures are exceptions whose message is the text the user sees.
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "base/ustring.h"
 #include "platform/stack_trace.h"
@@ -21,6 +22,13 @@ private:
     UString message_;
     std::string utf8_;
     platform::StackTrace stack_;
+};
+
+// A call of the operating system that failed; ErrorCode is the system's number for why.
+class EOSError : public Exception {
+public:
+    EOSError(UString message, int errorCode) : Exception(std::move(message)), ErrorCode(errorCode) {}
+    int ErrorCode;
 };
 
 // A text that is not a number where a number is needed.

@@ -39,9 +39,12 @@ public:
     // Shows the window and handles its input alone (no other window responds) until finished()
     // returns true; finished() is asked on this thread, often. Without a display there is no
     // input: it only waits.
-    virtual void RunWhileWaiting(TForm&, const std::function<bool()>& finished) {
-        while (!finished()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    virtual void RunWhileWaiting(TForm&, const std::function<bool()>& finished) { Wait(finished); }
+    // Keeps every window of the program painted, and the program answering the system, until
+    // finished() returns true, while something outside it runs; the user's keys and clicks are
+    // dropped, so no command starts and no window closes meanwhile. finished() is asked on this
+    // thread, often. Without a display it only waits.
+    virtual void PaintWhileWaiting(const std::function<bool()>& finished) { Wait(finished); }
     // Paints the whole window now, while a command keeps the program busy.
     virtual void RepaintForm(TForm&) {}
     virtual void SetCursor(TCursor) {}
@@ -63,6 +66,11 @@ public:
 
     // Shows the dialog modally; true when the user chose a file.
     virtual bool ExecuteFileDialog(TFileDialog& dialog) = 0;
+
+protected:
+    static void Wait(const std::function<bool()>& finished) {
+        while (!finished()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 };
 
 }  // namespace ui

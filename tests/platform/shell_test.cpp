@@ -1,10 +1,15 @@
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "base/codepage.h"
+#include "base/exception.h"
+#include "base/strutils.h"
 #include "platform/files.h"
+#include "platform/oem_codepage.h"
 #include "platform/shell.h"
 #include "support/fake_wine.h"
 #include "support/temp_prefix.h"
@@ -15,7 +20,8 @@ namespace {
 
 class Shell : public PrefixTest {
 protected:
-    // The script runs detached: wait (boundedly) for its closing line in the interpreter's log.
+    // A script ShellExecute starts runs detached: wait (boundedly) for its closing line in the
+    // interpreter's log.
     std::string WaitForScript(const std::string& script) {
         const fs::path log = prefix_.path() / "cmd.log";
         for (int i = 0; i < 500; ++i) {
@@ -124,6 +130,89 @@ TEST_F(Shell, OverlappingCopiesToOneTargetNeverShowHalfAFile) {
         EXPECT_TRUE(whole(ReadWholeFile(target))) << "trial " << trial;
         const auto left = std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator());
         EXPECT_EQ(left, 1) << "no temporary file stays beside the target";
+    }
+}
+
+// The process of an elevated script, waited for boundedly; its exit code.
+std::optional<std::uint32_t> WaitForEnd(platform::ShellProcess& process) {
+    for (int i = 0; i < 500 && !process.Ended(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return process.ExitCode();
+}
+
+// An elevated script gives back its process, which ends with the error level of its last
+// command as the command processor's does: Del and remarks leave it as it was.
+TEST_F(Shell, AnElevatedScriptEndsWithTheErrorLevelOfItsLastCommand) {
+    WriteWholeFile(prefix_.Drive('d') / "a.txt", "a");
+    const FakeWine wine(prefix_.path());
+    struct Case { std::vector<UString> lines; std::uint32_t exitCode; };
+    const Case cases[] = {
+        {{u"Copy \"D:\\a.txt\" \"D:\\b.txt\" /Y"}, 0},
+        {{u"Copy \"D:\\missing.txt\" \"D:\\b.txt\" /Y"}, 1},
+        {{u"Copy \"D:\\missing.txt\" \"D:\\b.txt\" /Y", u"Copy \"D:\\a.txt\" \"D:\\c.txt\" /Y"}, 0},
+        {{u"Copy \"D:\\a.txt\" \"D:\\b.txt\" /Y", u"Copy \"D:\\missing.txt\" \"D:\\b.txt\" /Y"}, 1},
+        {{u"Copy \"D:\\missing.txt\" \"D:\\b.txt\" /Y", u"Del \"D:\\missing.txt\""}, 0},
+        {{u"Copy \"D:\\missing.txt\" \"D:\\b.txt\" /Y", u"pause"}, 1},
+        {{u"Del"}, 1},
+        {{u"\"D:\\setup.exe\" /S"}, 0},
+        {{}, 0},
+    };
+    for (const Case& c : cases) {
+        platform::WriteTextLines(u"D:\\script.bat", c.lines);
+        platform::ShellProcess process = platform::RunElevated(0, u"D:\\script.bat", platform::SW_SHOWNORMAL);
+        EXPECT_EQ(WaitForEnd(process), c.exitCode) << (c.lines.empty() ? "" : ToUtf8(c.lines.back()));
+        EXPECT_NE(ReadWholeFile(prefix_.path() / "cmd.log").find("done\tD:\\script.bat\n"), std::string::npos);
+        fs::remove(prefix_.path() / "cmd.log");
+    }
+    EXPECT_EQ(ReadWholeFile(prefix_.path() / "drive_d/c.txt"), "a");
+}
+
+// The stand-in's elevation prompt is answered by the prefix's "elevation" file; a refused prompt
+// or a script that is not there starts nothing and says why at once.
+TEST_F(Shell, AnElevatedScriptThatCannotRunSaysWhyAtOnce) {
+    WriteWholeFile(prefix_.Drive('d') / "a.txt", "a");
+    platform::WriteTextLines(u"D:\\script.bat", {u"Copy \"D:\\a.txt\" \"D:\\b.txt\" /Y"});
+    struct Case { std::string answer; UString script; std::string failure; };
+    const Case cases[] = {
+        {"no\n", u"D:\\script.bat", "Cannot run \"D:\\script.bat\". The operation was canceled by the user."},
+        {"No", u"D:\\script.bat", "Cannot run \"D:\\script.bat\". The operation was canceled by the user."},
+        {"", u"D:\\missing.bat", "Cannot run \"D:\\missing.bat\". The system cannot find the file specified."},
+        {"yes\n", u"D:\\script.bat", ""},
+        {"", u"D:\\script.bat", ""},
+    };
+    for (const Case& c : cases) {
+        WriteWholeFile(prefix_.path() / "elevation", c.answer);
+        std::string failure;
+        try {
+            platform::ShellProcess process = platform::RunElevated(0, c.script, platform::SW_SHOWNORMAL);
+            EXPECT_EQ(WaitForEnd(process), 0u) << c.answer;
+        } catch (const EOSError& e) {
+            failure = e.what();
+        }
+        EXPECT_EQ(failure, c.failure) << c.answer;
+        EXPECT_EQ(fs::exists(prefix_.path() / "drive_d/b.txt"), c.failure.empty()) << c.answer;
+        EXPECT_EQ(ReadWholeFile(prefix_.path() / "shell.log"), "runas\t" + EscapeForLine(c.script) + "\t\t\t1\n");
+        fs::remove(prefix_.path() / "drive_d/b.txt");
+        fs::remove(prefix_.path() / "shell.log");
+    }
+}
+
+// The command processor reads a script in the OEM code page: the same path written in the ANSI
+// code page names a folder that is not there.
+TEST_F(Shell, AScriptIsReadInTheOemCodePage) {
+    WriteWholeFile(prefix_.Drive('d') / "Ren\u00e9e/a.txt", "accent");
+    const UString line = u"Copy \"D:\\Ren\u00e9e\\a.txt\" \"D:\\b.txt\" /Y";
+    struct Case { std::string bytes; std::uint32_t exitCode; };
+    const Case cases[] = {
+        {platform::ToOem(line) + "\r\n", 0},
+        {ToAnsi(line) + "\r\n", 1},
+    };
+    ASSERT_NE(cases[0].bytes, cases[1].bytes);
+    for (const Case& c : cases) {
+        WriteWholeFile(prefix_.Drive('d') / "script.bat", c.bytes);
+        platform::ShellProcess process = platform::RunElevated(0, u"D:\\script.bat", platform::SW_SHOWNORMAL);
+        EXPECT_EQ(WaitForEnd(process), c.exitCode);
+        EXPECT_EQ(fs::exists(prefix_.path() / "drive_d/b.txt"), c.exitCode == 0);
+        fs::remove(prefix_.path() / "drive_d/b.txt");
     }
 }
 

@@ -26,3 +26,14 @@ inline const char* PathNotFoundText() {
 
 // The same for a file that may not be opened or made (ERROR_ACCESS_DENIED).
 inline const char* AccessDeniedText() { return UnderWine() ? "Access denied." : "Access is denied."; }
+
+// The same for an elevation prompt the user refused (ERROR_CANCELLED).
+inline const char* CanceledByUserText() {
+    return UnderWine() ? "Operation canceled by user." : "The operation was canceled by the user.";
+}
+
+// The same for a file another program holds open without sharing (ERROR_SHARING_VIOLATION).
+inline const char* SharingViolationText() {
+    return UnderWine() ? "Sharing violation."
+                       : "The process cannot access the file because it is being used by another process.";
+}

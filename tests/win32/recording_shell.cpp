@@ -1,10 +1,13 @@
 // The shell of the Windows test program. The real ShellExecuteW would open a browser for the about
 // box's links, explorer for the download folder and the support program for "Remote Support", on
 // the machine that runs the tests. Here every call is written to the test's prefix as shell.log,
-// in the lines the Linux shell writes, so one test reads the calls on both; only "runas" reaches
-// the real shell, which starts the command script through the command processor and opens nothing.
-// Linked before the program's libraries, this definition is the one the program calls.
+// in the lines the Linux shell writes, so one test reads the calls on both; only the elevated
+// start of a command script reaches the real shell, which starts it through the command processor
+// and opens nothing. As on Linux, "no" in the prefix's file "elevation" refuses every elevation
+// prompt the way a user pressing "No" does (wine shows none).
+// Linked before the program's libraries, these definitions are the ones the program calls.
 #include "platform/shell.h"
+#include "platform/win32/shell_start.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +15,7 @@
 #include <string>
 
 #include "base/strutils.h"
-#include "platform/win32/wide.h"
+#include "platform/win32/windows_api.h"
 
 namespace platform {
 
@@ -20,26 +23,40 @@ namespace {
 
 constexpr std::intptr_t kTaken = 42;  // any value above 32 means the call was taken
 
-void Record(UStringView verb, UStringView file, UStringView parameters, UStringView directory, int show) {
+std::filesystem::path PrefixFile(const char* name) {
     const char* prefix = std::getenv("VORL_PREFIX");
-    if (!prefix || !*prefix) return;
-    std::ofstream(std::filesystem::path(prefix) / "shell.log", std::ios::binary | std::ios::app)
+    return prefix && *prefix ? std::filesystem::path(prefix) / name : std::filesystem::path();
+}
+
+void Record(UStringView verb, UStringView file, UStringView parameters, UStringView directory, int show) {
+    const std::filesystem::path log = PrefixFile("shell.log");
+    if (log.empty()) return;
+    std::ofstream(log, std::ios::binary | std::ios::app)
         << EscapeForLine(verb) << '\t' << EscapeForLine(file) << '\t' << EscapeForLine(parameters) << '\t'
         << EscapeForLine(directory) << '\t' << show << '\n';
 }
 
-const wchar_t* OrNull(const std::wstring& text) { return text.empty() ? nullptr : text.c_str(); }
+bool ElevationRefused() {
+    const std::filesystem::path answerFile = PrefixFile("elevation");
+    if (answerFile.empty()) return false;
+    std::ifstream file(answerFile);
+    std::string answer;
+    file >> answer;
+    return LowerAscii(FromUtf8(answer)) == u"no";
+}
 
 }  // namespace
 
-std::intptr_t ShellExecute(WindowHandle owner, UStringView verb, UStringView file, UStringView parameters,
+std::intptr_t ShellExecute(WindowHandle, UStringView verb, UStringView file, UStringView parameters,
                            UStringView directory, int showCommand) {
     Record(verb, file, parameters, directory, showCommand);
-    if (verb != u"runas") return kTaken;
-    const std::wstring wideFile = win32::Wide(file), wideParameters = win32::Wide(parameters),
-                       wideDirectory = win32::Wide(directory);
-    return reinterpret_cast<std::intptr_t>(::ShellExecuteW(reinterpret_cast<HWND>(owner), L"runas", wideFile.c_str(),
-                                                           OrNull(wideParameters), OrNull(wideDirectory), showCommand));
+    return kTaken;
+}
+
+ShellProcess RunElevated(WindowHandle owner, UStringView scriptPath, int showCommand) {
+    Record(u"runas", scriptPath, u"", u"", showCommand);
+    if (ElevationRefused()) RaiseCannotRun(scriptPath, ERROR_CANCELLED);
+    return win32::StartWithShell(owner, u"runas", scriptPath, showCommand);
 }
 
 }  // namespace platform

@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "base/strutils.h"
+#include "platform/files.h"
 #include "platform/module.h"
 #include "platform/paths.h"
 #include "platform/posix/spawn.h"
@@ -69,6 +72,15 @@ void Start(UStringView file, UStringView parameters, UStringView directory) {
     }
 }
 
+// The user's answer to the elevation prompt, which this machine does not show: "no" in the
+// prefix's file "elevation" refuses every prompt, as a user pressing "No" does.
+bool ElevationRefused() {
+    std::ifstream file(Prefix() / "elevation");
+    std::string answer;
+    file >> answer;
+    return LowerAscii(FromUtf8(answer)) == u"no";
+}
+
 }  // namespace
 
 std::intptr_t ShellExecute(WindowHandle, UStringView verb, UStringView file, UStringView parameters,
@@ -78,6 +90,17 @@ std::intptr_t ShellExecute(WindowHandle, UStringView verb, UStringView file, USt
     // and "open" and "explore" both hand the target to the desktop.
     Start(file, parameters, directory);
     return kTaken;
+}
+
+// As the shell does, a script that is not there fails before anyone is asked for consent.
+ShellProcess RunElevated(WindowHandle, UStringView scriptPath, int showCommand) {
+    LogCall(u"runas", scriptPath, u"", u"", showCommand);
+    if (!FileExists(scriptPath)) RaiseCannotRun(scriptPath, ENOENT);
+    if (ElevationRefused()) RaiseCannotRun(scriptPath, ECANCELED);
+    // The script's path stays a Windows path: the command processor maps it as we do.
+    const pid_t process = SpawnChild({CommandProcessor().string(), ToUtf8(scriptPath)}, {});
+    if (process < 0) RaiseCannotRun(scriptPath, errno);
+    return ShellProcess(process);
 }
 
 }  // namespace platform

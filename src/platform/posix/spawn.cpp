@@ -28,16 +28,45 @@ std::optional<fs::path> FindProgram(const std::string& name) {
     return std::nullopt;
 }
 
-bool SpawnDetached(const std::vector<std::string>& argv, const fs::path& workingFolder) {
-    // Everything the children need is prepared here: between fork and exec only calls that are
-    // safe in a copy of a threaded process are made.
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    const std::string folder = workingFolder.string();
-    UniqueFd devNull(::open("/dev/null", O_RDWR | O_CLOEXEC));
-    if (!devNull || args.size() < 2) return false;
+namespace {
 
+// Everything a child needs to start the program, prepared before the fork: between fork and exec
+// only calls that are safe in a copy of a threaded process are made.
+class PreparedStart {
+public:
+    PreparedStart(const std::vector<std::string>& argv, const fs::path& workingFolder)
+        : folder_(workingFolder.string()), devNull_(::open("/dev/null", O_RDWR | O_CLOEXEC)) {
+        for (const std::string& arg : argv) args_.push_back(const_cast<char*>(arg.c_str()));
+        args_.push_back(nullptr);
+    }
+    bool Ready() const { return devNull_ && args_.size() >= 2; }
+
+    // In the child: no standard streams, the working folder, then the program. Returns only when
+    // that fails, with errno saying why.
+    void Exec() {
+        for (int fd = 0; fd < 3; ++fd) ::dup2(devNull_.get(), fd);
+        if (folder_.empty() || ::chdir(folder_.c_str()) == 0) ::execv(args_[0], args_.data());
+    }
+
+private:
+    std::vector<char*> args_;
+    std::string folder_;
+    UniqueFd devNull_;
+};
+
+// The child's wait status, once it has ended.
+int Reap(pid_t child) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+}  // namespace
+
+bool SpawnDetached(const std::vector<std::string>& argv, const fs::path& workingFolder) {
+    PreparedStart start(argv, workingFolder);
+    if (!start.Ready()) return false;
     const pid_t child = ::fork();
     if (child < 0) return false;
     if (child == 0) {
@@ -45,17 +74,40 @@ bool SpawnDetached(const std::vector<std::string>& argv, const fs::path& working
         ::setsid();
         const pid_t grandchild = ::fork();
         if (grandchild == 0) {
-            for (int fd = 0; fd < 3; ++fd) ::dup2(devNull.get(), fd);
-            if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(127);
-            ::execv(args[0], args.data());
+            start.Exec();
             ::_exit(127);
         }
         ::_exit(grandchild < 0 ? 1 : 0);
     }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = Reap(child);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The child reports a failed start through a pipe that a successful exec closes, so the caller
+// learns it before it waits.
+pid_t SpawnChild(const std::vector<std::string>& argv, const fs::path& workingFolder) {
+    PreparedStart start(argv, workingFolder);
+    int ends[2];
+    if (!start.Ready() || ::pipe2(ends, O_CLOEXEC) != 0) return -1;
+    UniqueFd report(ends[0]), reporter(ends[1]);
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        ::setsid();
+        start.Exec();
+        const int error = errno;
+        [[maybe_unused]] const ssize_t ignored = ::write(reporter.get(), &error, sizeof error);
+        ::_exit(127);
+    }
+    reporter.Reset();
+    int error = 0;
+    ssize_t got;
+    while ((got = ::read(report.get(), &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    if (got <= 0) return child;
+    Reap(child);
+    errno = error;
+    return -1;
 }
 
 }  // namespace platform

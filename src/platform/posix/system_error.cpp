@@ -21,6 +21,8 @@ UString SystemErrorText(int errorNumber, bool pathMissing) {
     case ENAMETOOLONG: return u"The filename or extension is too long.";
     case EBUSY:
     case ETXTBSY: return u"The process cannot access the file because it is being used by another process.";
+    // The stand-in's refused elevation prompt, in the words of ERROR_CANCELLED.
+    case ECANCELED: return u"The operation was canceled by the user.";
     case EMFILE:
     case ENFILE: return u"The system cannot open the file.";
     default: break;

@@ -49,6 +49,31 @@ void SetLook() {
     Fl_Tooltip::enable();
 }
 
+// What a person does at the keyboard and the mouse, the window manager's close request included.
+bool IsUserInput(int event) {
+    switch (event) {
+    case FL_PUSH: case FL_RELEASE: case FL_DRAG: case FL_MOVE: case FL_ENTER: case FL_LEAVE:
+    case FL_MOUSEWHEEL: case FL_KEYDOWN: case FL_KEYUP: case FL_SHORTCUT: case FL_CLOSE:
+    case FL_DND_ENTER: case FL_DND_DRAG: case FL_DND_LEAVE: case FL_DND_RELEASE: case FL_PASTE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int DispatchAllButInput(int event, Fl_Window* window) {
+    return IsUserInput(event) ? 1 : fltk::DispatchEvent(event, window);
+}
+
+// Drops the user's input while it lives; exposures and everything else go on as usual.
+class InputDropped {
+public:
+    InputDropped() { Fl::event_dispatch(DispatchAllButInput); }
+    ~InputDropped() { Fl::event_dispatch(fltk::DispatchEvent); }
+    InputDropped(const InputDropped&) = delete;
+    InputDropped& operator=(const InputDropped&) = delete;
+};
+
 class FltkWidgetSet : public WidgetSet {
 public:
     FltkWidgetSet() {
@@ -76,6 +101,13 @@ public:
 
     // The form is shown as FLTK's modal window, so only it takes input while the work goes on.
     void RunWhileWaiting(TForm&, const std::function<bool()>& finished) override {
+        Fl::flush();
+        while (!finished()) Fl::wait(0.02);
+    }
+
+    // Fl::wait handles the X server's events, and so the exposures, and redraws what is damaged.
+    void PaintWhileWaiting(const std::function<bool()>& finished) override {
+        const InputDropped dropped;
         Fl::flush();
         while (!finished()) Fl::wait(0.02);
     }

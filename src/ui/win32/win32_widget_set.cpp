@@ -109,18 +109,13 @@ public:
         HWND window = Peer(form).Window();
         const DisabledWindows others(window);
         ::EnableWindow(window, TRUE);
-        while (!finished()) {
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-            MSG message;
-            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.message == WM_QUIT) {
-                    ::PostQuitMessage(static_cast<int>(message.wParam));  // for the main loop, once the work is done
-                    break;
-                }
-                ::TranslateMessage(&message);
-                ::DispatchMessageW(&message);
-            }
-        }
+        HandleMessagesUntil(finished, [](const MSG&) { return true; });
+    }
+
+    // Windows takes a window whose thread reads no messages for a few seconds for one that hangs;
+    // reading them all but handling none of the user's keeps it painted and answering.
+    void PaintWhileWaiting(const std::function<bool()>& finished) override {
+        HandleMessagesUntil(finished, [](const MSG& message) { return !IsUserInput(message.message); });
     }
 
     void RepaintForm(TForm& form) override {
@@ -204,6 +199,32 @@ private:
         bool found = false;
         ::EnumThreadWindows(::GetCurrentThreadId(), FindShown, reinterpret_cast<LPARAM>(&found));
         return found;
+    }
+
+    // Handles the messages that handled() lets through, drops the others, and asks finished() at
+    // least every 20 ms.
+    static void HandleMessagesUntil(const std::function<bool()>& finished, bool (*handled)(const MSG&)) {
+        while (!finished()) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            MSG message;
+            while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.message == WM_QUIT) {
+                    ::PostQuitMessage(static_cast<int>(message.wParam));  // for the main loop, once the work is done
+                    break;
+                }
+                if (!handled(message)) continue;
+                ::TranslateMessage(&message);
+                ::DispatchMessageW(&message);
+            }
+        }
+    }
+
+    // Keys and the mouse, in the client area and on the frame (where the close box is).
+    static bool IsUserInput(UINT message) {
+        return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+               (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+               (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) || message == WM_NCMOUSEHOVER ||
+               message == WM_NCMOUSELEAVE || message == WM_MOUSEHOVER || message == WM_MOUSELEAVE;
     }
 
     // One message: the form's keys first, then the window's own handling, then the focus and

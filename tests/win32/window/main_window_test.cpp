@@ -60,4 +60,50 @@ TEST_F(MainWindow, NativeControlsAtTheirDesignedPlacesInTahoma) {
     EXPECT_EQ(Items(GetSubMenu(bar, 1)), (std::vector<std::wstring>{L"Check for Update", L"Quick Support", L"&About..."}));
 }
 
+// While a command waits for its script, the window is painted and answers the system but takes
+// none of the user's input: a click, a key and Alt+F4 that reach it then are dropped.
+TEST_F(MainWindow, AWaitThatOnlyPaintsDropsClicksKeysAndAltF4) {
+    ui::TApplication application(ui::CreateNativeWidgetSet());
+    application.Title = u"vorl Updater";
+    TSDIAppForm& form = application.CreateForm<TSDIAppForm>();
+    form.Show();
+    const auto window = reinterpret_cast<HWND>(application.Widgets().WindowHandle(form));
+    HWND button = FindChild(window, L"Button", L"Update PLX");
+    ASSERT_NE(button, nullptr);
+    int clicks = 0;
+    form.Button1->SetEnabled(true);  // start-up disables the buttons of components that are missing
+    form.Button1->OnClick = [&] { ++clicks; };
+    const auto post = [&] {
+        PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        PostMessageW(button, WM_KEYDOWN, VK_SPACE, 1);
+        PostMessageW(button, WM_KEYUP, VK_SPACE, 0xC0000001);
+        PostMessageW(window, WM_SYSKEYDOWN, VK_F4, 1 << 29);
+    };
+    int rounds = 0;
+    bool painted = false;
+    application.Widgets().PaintWhileWaiting([&] {
+        if (rounds == 0) {
+            post();
+            InvalidateRect(window, nullptr, TRUE);
+        } else if (!GetUpdateRect(window, nullptr, FALSE)) {
+            painted = true;
+        }
+        return ++rounds > 10;
+    });
+    EXPECT_TRUE(painted) << "the window was painted during the wait";
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_FALSE(application.Terminated());
+
+    // The same input outside the wait: the button is pressed (and the key closes the window).
+    post();
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    EXPECT_GE(clicks, 1) << "the input this test posts does press the button when it is handled";
+}
+
 }  // namespace

@@ -14,10 +14,10 @@
 #include <sstream>
 #include <vector>
 
-#include "base/codepage.h"
 #include "base/exception.h"
 #include "base/strutils.h"
 #include "platform/files.h"
+#include "platform/oem_codepage.h"
 #include "platform/paths.h"
 #include "platform/posix/spawn.h"
 #include "platform/posix/unique_fd.h"
@@ -74,6 +74,8 @@ std::vector<UString> Words(UStringView line) {
     return words;
 }
 
+constexpr const char* kSyntaxError = "The syntax of the command is incorrect.";
+
 std::string Describe(const Exception& e) { return e.what(); }
 
 // A temporary file of its own beside the target, removed again unless it is renamed away: two
@@ -121,7 +123,7 @@ std::string Copy(const std::vector<UString>& args) {
     std::vector<UString> paths;
     for (const UString& a : args)
         if (!a.starts_with(u"/")) paths.push_back(a);
-    if (paths.size() != 2) return "The syntax of the command is incorrect.";
+    if (paths.size() != 2) return kSyntaxError;
     fs::path target = MapPath(paths[1]);
     std::error_code error;
     if (fs::is_directory(target, error)) target /= MapPath(paths[0]).filename();
@@ -138,17 +140,28 @@ std::string Copy(const std::vector<UString>& args) {
 }
 
 std::string Delete(const std::vector<UString>& args) {
-    if (args.empty()) return "The syntax of the command is incorrect.";
-    for (const UString& path : args)
-        if (!path.starts_with(u"/") && !DeleteFile(path)) return "Could Not Find " + ToUtf8(path);
+    if (args.empty()) return kSyntaxError;
+    for (const UString& path : args) {
+        if (path.starts_with(u"/") || DeleteFile(path)) continue;
+        return FileExists(path) ? "Access is denied." : "Could Not Find " + ToUtf8(path);
+    }
     return "ok";
 }
 
+// What a line did, for the trace, and the error level it leaves (none for a line that keeps the
+// one before, as a remark or "pause" does).
+struct Outcome {
+    std::string text;
+    std::optional<int> errorLevel;
+};
+
+Outcome Done(std::string text) { return {text, text == "ok" ? 0 : 1}; }
+
 // A Windows program runs under wine where there is one; the script waits for it, as the command
-// processor does.
-std::string Run(const std::vector<UString>& words) {
+// processor does, and takes its exit code as the error level.
+Outcome Run(const std::vector<UString>& words) {
     const auto wine = FindProgram("wine");
-    if (!wine) return "cannot start " + ToUtf8(words[0]) + ": no Windows program runner";
+    if (!wine) return Done("cannot start " + ToUtf8(words[0]) + ": no Windows program runner");
     std::vector<std::string> argv = {wine->string(), MapPath(words[0]).string()};
     for (size_t i = 1; i < words.size(); ++i) argv.push_back(ToUtf8(words[i]));
     std::vector<char*> raw;
@@ -160,18 +173,25 @@ std::string Run(const std::vector<UString>& words) {
         ::_exit(127);
     }
     int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) < 0) return "cannot start " + ToUtf8(words[0]);
-    return "exit " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 255);
+    if (child < 0 || ::waitpid(child, &status, 0) < 0) return Done("cannot start " + ToUtf8(words[0]));
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+    return {"exit " + std::to_string(code), code};
 }
 
-std::string RunLine(const std::vector<UString>& words) {
+Outcome RunLine(const std::vector<UString>& words) {
     if (words.empty()) return {};
     const UString command = LowerAscii(words[0]);
     const std::vector<UString> args(words.begin() + 1, words.end());
-    if (command == u"copy") return Copy(args);
-    if (command == u"del" || command == u"erase") return Delete(args);
+    if (command == u"copy") return Done(Copy(args));
+    // Del leaves the error level at 0 whatever it could not delete; only a line it cannot read
+    // sets it.
+    if (command == u"del" || command == u"erase") {
+        std::string text = Delete(args);
+        const int errorLevel = text == kSyntaxError ? 1 : 0;
+        return {std::move(text), errorLevel};
+    }
     if (command == u"pause" || command == u"rem" || command.starts_with(u"@echo") || command == u"echo")
-        return "ok";  // no console here to wait at or write to
+        return {"ok", std::nullopt};  // no console here to wait at or write to
     return Run(words);
 }
 
@@ -183,27 +203,29 @@ std::vector<ScriptLine> ReadScript(std::string_view bytes) {
     std::string line;
     while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        UString text = FromAnsi(line);
+        UString text = FromOem(line);
         std::vector<UString> words = Words(Expand(text));
         script.push_back({std::move(text), std::move(words)});
     }
     return script;
 }
 
-bool RunScript(UStringView scriptPath, const Trace& trace) {
+int RunScript(UStringView scriptPath, const Trace& trace) {
     std::string bytes;
     try {
         const std::vector<std::byte> raw = ReadFileBytes(scriptPath);
         bytes.assign(reinterpret_cast<const char*>(raw.data()), raw.size());
     } catch (const Exception& e) {
         trace("script\t" + ToUtf8(scriptPath) + '\t' + e.what());
-        return false;
+        return 1;
     }
+    int errorLevel = 0;
     for (const ScriptLine& line : ReadScript(bytes)) {
-        const std::string outcome = RunLine(line.words);
-        if (!outcome.empty()) trace(ToUtf8(line.text) + '\t' + outcome);
+        const Outcome outcome = RunLine(line.words);
+        if (!outcome.text.empty()) trace(ToUtf8(line.text) + '\t' + outcome.text);
+        errorLevel = outcome.errorLevel.value_or(errorLevel);
     }
-    return true;
+    return errorLevel;
 }
 
 }  // namespace platform::cmd

@@ -19,13 +19,15 @@ struct ScriptLine {
     std::vector<UString> words;
 };
 
-// The lines of a script's bytes, in the ANSI code page, each ending in LF or CR LF.
+// The lines of a script's bytes, in the OEM code page as the command processor reads them, each
+// ending in LF or CR LF.
 std::vector<ScriptLine> ReadScript(std::string_view bytes);
 
-// Runs the script at a Windows path (read in the ANSI code page) line by line, as the command
+// Runs the script at a Windows path (read in the OEM code page) line by line, as the command
 // processor would: "Copy "A" "B" /Y", "Del "A"", a quoted program with switches, "pause";
-// "%%" stands for "%", "%NAME%" for the environment variable. Returns false when the script
-// cannot be read.
-bool RunScript(UStringView scriptPath, const Trace& trace);
+// "%%" stands for "%", "%NAME%" for the environment variable. Returns the script's exit code as
+// the command processor gives it: the error level of its last command (0 when it went well, 1
+// when it failed, a program's own exit code), and 1 when the script cannot be read.
+int RunScript(UStringView scriptPath, const Trace& trace);
 
 }  // namespace platform::cmd
