@@ -12,7 +12,6 @@
 #include "platform/files.h"
 #include "platform/module.h"
 #include "platform/shell.h"
-#include "ui/application.h"
 #include "vorlConst.h"
 
 using namespace ui;
@@ -74,7 +73,7 @@ void TSDIAppForm::DownloadAndInstall(UStringView fileName, UStringView subFolder
     platform::DeleteFile(downloaded);
     platform::DeleteFile(script);
     ProgressBar1->SetPosition(0);
-    Application().Widgets().RepaintForm(*this);  // the cleared log and bold label, before the wait
+    Repaint();  // the cleared log and bold label, before the wait
 
     struct BarReset {
         TProgressBar* bar;

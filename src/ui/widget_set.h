@@ -42,8 +42,6 @@ public:
     virtual void RunWhileWaiting(TForm&, const std::function<bool()>& finished) {
         while (!finished()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    // Paints the whole window now, while a command keeps the program busy.
-    virtual void RepaintForm(TForm&) {}
     virtual void SetCursor(TCursor) {}
     // The system's handle of the form's window, which the shell takes as the owner of what it
     // shows.

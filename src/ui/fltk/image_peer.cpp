@@ -1,14 +1,24 @@
-#include "ui/fltk/image_peer.h"
-
 #include <FL/Fl_Image.H>
 #include <FL/Fl_Widget.H>
 #include <FL/fl_draw.H>
 
+#include "ui/extctrls.h"
 #include "ui/fltk/control_tag.h"
+#include "ui/fltk/fltk_peer.h"
 
 namespace ui::fltk {
 
 namespace {
+
+// Pictures: drawn at the control's top left at their own size, their transparent parts showing
+// the parent.
+class ImagePeer : public FltkPeer {
+public:
+    ImagePeer(TImage& image, Toolkit& toolkit);
+
+protected:
+    void ShowDetail(Change what) override;
+};
 
 // The picture at the control's top left at its own size, clipped to the control only: FLTK's own
 // label drawing would set an image aligned left in by a margin and cut off its right edge.
@@ -38,5 +48,7 @@ void ImagePeer::ShowDetail(Change what) {
     Widget()->image(Kit().pictures.Find(static_cast<TImage&>(Control()).Picture()));
     Widget()->redraw();
 }
+
+std::unique_ptr<ControlPeer> Toolkit::Image(TImage& image) { return std::make_unique<ImagePeer>(image, *this); }
 
 }  // namespace ui::fltk

@@ -1,11 +1,23 @@
-#include "ui/fltk/panel_peer.h"
-
+#include "ui/extctrls.h"
 #include "ui/fltk/control_tag.h"
+#include "ui/fltk/fltk_peer.h"
 #include "ui/fltk/fltk_text.h"
 
 namespace ui::fltk {
 
 namespace {
+
+// Panels: a group with the bevel the panel asks for, holding the widgets of its controls.
+class PanelPeer : public FltkPeer, public GroupHost {
+public:
+    PanelPeer(TPanel& panel, Toolkit& toolkit);
+
+    Fl_Group* Group() override;
+    TRect ClientOrigin() const override;
+
+protected:
+    void ShowText() override;
+};
 
 Fl_Boxtype Bevel(TBevelCut cut, TBevelCut inner) {
     // A lowered edge around a raised one is a groove.
@@ -39,5 +51,7 @@ Fl_Group* PanelPeer::Group() { return static_cast<Fl_Group*>(Widget()); }
 TRect PanelPeer::ClientOrigin() const { return Placement(); }
 
 void PanelPeer::ShowText() { Widget()->copy_label(ToFltkLabel(Control().Text()).c_str()); }
+
+std::unique_ptr<ControlPeer> Toolkit::Panel(TPanel& panel) { return std::make_unique<PanelPeer>(panel, *this); }
 
 }  // namespace ui::fltk

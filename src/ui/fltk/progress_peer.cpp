@@ -1,12 +1,21 @@
-#include "ui/fltk/progress_peer.h"
-
 #include <FL/Fl_Progress.H>
 
+#include "ui/comctrls.h"
 #include "ui/fltk/control_tag.h"
+#include "ui/fltk/fltk_peer.h"
 
 namespace ui::fltk {
 
 namespace {
+
+// The progress bar.
+class ProgressPeer : public FltkPeer {
+public:
+    ProgressPeer(TProgressBar& bar, Toolkit& toolkit);
+
+protected:
+    void ShowDetail(Change what) override;
+};
 
 // The colours of the system's bar: a green fill in a light trough.
 const Fl_Color Trough = fl_rgb_color(0xE6, 0xE6, 0xE6);
@@ -29,5 +38,7 @@ void ProgressPeer::ShowDetail(Change what) {
     progress->maximum(static_cast<float>(bar.Max));
     progress->value(static_cast<float>(bar.Position()));
 }
+
+std::unique_ptr<ControlPeer> Toolkit::ProgressBar(TProgressBar& bar) { return std::make_unique<ProgressPeer>(bar, *this); }
 
 }  // namespace ui::fltk
