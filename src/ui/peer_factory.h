@@ -1,6 +1,6 @@
 #pragma once
 // How a backend's peers come to the controls: the backend makes one kind of peer for each kind of
-// control, and the control itself names its kind, so no order of tests decides it.
+// control, and the control itself names its kind, so no order of type checks decides it.
 #include <memory>
 
 #include "ui/peer.h"

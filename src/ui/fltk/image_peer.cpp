@@ -10,16 +10,6 @@ namespace ui::fltk {
 
 namespace {
 
-// Pictures: drawn at the control's top left at their own size, their transparent parts showing
-// the parent.
-class ImagePeer : public FltkPeer {
-public:
-    ImagePeer(TImage& image, Toolkit& toolkit);
-
-protected:
-    void ShowDetail(Change what) override;
-};
-
 // The picture at the control's top left at its own size, clipped to the control only: FLTK's own
 // label drawing would set an image aligned left in by a margin and cut off its right edge.
 class PictureWidget : public Tagged<Fl_Widget> {
@@ -39,15 +29,24 @@ protected:
     }
 };
 
+// Pictures: drawn at the control's top left at their own size, their transparent parts showing
+// the parent.
+class ImagePeer : public FltkPeer {
+public:
+    ImagePeer(TImage& image, Toolkit& toolkit) : FltkPeer(image, toolkit, MakeWidget<PictureWidget>(image)), image_(image) {}
+
+protected:
+    void ShowDetail(Change what) override {
+        if (what != Change::Picture) return;
+        Widget()->image(Kit().pictures.Find(image_.Picture()));
+        Widget()->redraw();
+    }
+
+private:
+    TImage& image_;
+};
+
 }  // namespace
-
-ImagePeer::ImagePeer(TImage& image, Toolkit& toolkit) : FltkPeer(image, toolkit, MakeWidget<PictureWidget>(image)) {}
-
-void ImagePeer::ShowDetail(Change what) {
-    if (what != Change::Picture) return;
-    Widget()->image(Kit().pictures.Find(static_cast<TImage&>(Control()).Picture()));
-    Widget()->redraw();
-}
 
 std::unique_ptr<ControlPeer> Toolkit::Image(TImage& image) { return std::make_unique<ImagePeer>(image, *this); }
 

@@ -16,16 +16,6 @@ namespace ui::fltk {
 
 namespace {
 
-// Labels: text on the parent's background, without the margin FLTK gives its own labels, so that
-// the text fits the size the label measured for itself.
-class LabelPeer : public FltkPeer {
-public:
-    LabelPeer(TLabel& label, Toolkit& toolkit);
-
-protected:
-    void ShowText() override;
-};
-
 // The text is the widget's label, drawn here rather than by FLTK: no "@" symbols, no margin.
 class LabelWidget : public Tagged<Fl_Widget> {
 public:
@@ -67,11 +57,17 @@ private:
     }
 };
 
+// Labels: text on the parent's background, without the margin FLTK gives its own labels, so that
+// the text fits the size the label measured for itself.
+class LabelPeer : public FltkPeer {
+public:
+    LabelPeer(TLabel& label, Toolkit& toolkit) : FltkPeer(label, toolkit, MakeWidget<LabelWidget>(label)) {}
+
+protected:
+    void ShowText() override { static_cast<LabelWidget*>(Widget())->SetText(ToFltk(Control().Text())); }
+};
+
 }  // namespace
-
-LabelPeer::LabelPeer(TLabel& label, Toolkit& toolkit) : FltkPeer(label, toolkit, MakeWidget<LabelWidget>(label)) {}
-
-void LabelPeer::ShowText() { static_cast<LabelWidget*>(Widget())->SetText(ToFltk(Control().Text())); }
 
 std::unique_ptr<ControlPeer> Toolkit::Label(TLabel& label) { return std::make_unique<LabelPeer>(label, *this); }
 

@@ -12,17 +12,6 @@ namespace ui::fltk {
 
 namespace {
 
-// The status bar: docked along the bottom of its window whatever its bounds say, with its one
-// simple panel's text at the left.
-class StatusBarPeer : public FltkPeer {
-public:
-    StatusBarPeer(TStatusBar& bar, Toolkit& toolkit);
-
-protected:
-    TRect Placement() const override;
-    void ShowText() override;
-};
-
 constexpr int TextIndent = 4;
 
 // The text is the widget's label, drawn here rather than by FLTK: no "@" symbols.
@@ -48,20 +37,28 @@ protected:
     }
 };
 
+// The status bar: docked along the bottom of its window whatever its bounds say, with its one
+// simple panel's text at the left.
+class StatusBarPeer : public FltkPeer {
+public:
+    StatusBarPeer(TStatusBar& bar, Toolkit& toolkit) : FltkPeer(bar, toolkit, MakeWidget<StatusBarWidget>(bar)), bar_(bar) {}
+
+protected:
+    TRect Placement() const override {
+        const GroupHost* host = HostOf(bar_);
+        if (!host) return FltkPeer::Placement();
+        const TRect origin = host->ClientOrigin();
+        const TRect docked = bar_.DockedBounds();
+        return {origin.Left + docked.Left, origin.Top + docked.Top, docked.Width, docked.Height};
+    }
+
+    void ShowText() override { static_cast<StatusBarWidget*>(Widget())->SetText(ToFltk(bar_.Text())); }
+
+private:
+    TStatusBar& bar_;
+};
+
 }  // namespace
-
-StatusBarPeer::StatusBarPeer(TStatusBar& bar, Toolkit& toolkit)
-    : FltkPeer(bar, toolkit, MakeWidget<StatusBarWidget>(bar)) {}
-
-TRect StatusBarPeer::Placement() const {
-    const GroupHost* host = HostOf(Control());
-    if (!host) return FltkPeer::Placement();
-    const TRect origin = host->ClientOrigin();
-    const TRect docked = static_cast<const TStatusBar&>(Control()).DockedBounds();
-    return {origin.Left + docked.Left, origin.Top + docked.Top, docked.Width, docked.Height};
-}
-
-void StatusBarPeer::ShowText() { static_cast<StatusBarWidget*>(Widget())->SetText(ToFltk(Control().Text())); }
 
 std::unique_ptr<ControlPeer> Toolkit::StatusBar(TStatusBar& bar) { return std::make_unique<StatusBarPeer>(bar, *this); }
 

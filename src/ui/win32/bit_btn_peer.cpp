@@ -12,20 +12,18 @@ public:
     BitBtnPeer(TBitBtn& button, Toolkit& toolkit) : ButtonPeer(button, toolkit), button_(button) {}
 
 protected:
-    void ShowDetail(Change what) override;
+    // A standard kind's picture is the first half of its strip.
+    void ShowDetail(Change what) override {
+        if (what != Change::Picture || button_.Kind() == bkCustom) return;
+        if (HBITMAP glyph = Kit().pictures.Find(BitBtnKindInfo(button_.Kind()).Picture))
+            ::SendMessageW(Window(), BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(glyph));
+    }
 
 private:
     TBitBtn& button_;
 };
 
 }  // namespace
-
-// A standard kind's picture is the first half of its strip.
-void BitBtnPeer::ShowDetail(Change what) {
-    if (what != Change::Picture || button_.Kind() == bkCustom) return;
-    if (HBITMAP glyph = Kit().pictures.Find(BitBtnKindInfo(button_.Kind()).Picture))
-        ::SendMessageW(Window(), BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(glyph));
-}
 
 std::unique_ptr<ControlPeer> Toolkit::BitBtn(TBitBtn& button) { return std::make_unique<BitBtnPeer>(button, *this); }
 

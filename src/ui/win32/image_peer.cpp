@@ -7,17 +7,6 @@ namespace ui::win32 {
 
 namespace {
 
-// Pictures: a window of the backend's own class that paints the picture at its top left, over
-// what lies beneath it where the picture is transparent, and takes the mouse for the picture's
-// clicks.
-class ImagePeer : public Win32Peer {
-public:
-    ImagePeer(TImage& image, Toolkit& toolkit);
-
-protected:
-    void ShowDetail(Change what) override;
-};
-
 // A picture at a place of the device context: opaque, or over what is already there where it is
 // transparent.
 void DrawPicture(HDC dc, POINT at, Win32Peer& peer, const TImage& image) {
@@ -61,13 +50,20 @@ void PaintPicture(HWND window, HDC dc, const TImage& image) {
     DrawPicture(dc, {0, 0}, *peer, image);
 }
 
+// Pictures: a window of the backend's own class, which paints the picture at its top left, over
+// what lies beneath it where the picture is transparent, and takes the mouse for the picture's
+// clicks.
+class ImagePeer : public Win32Peer {
+public:
+    ImagePeer(TImage& image, Toolkit& toolkit) : Win32Peer(image, toolkit, {PictureClass, 0}) {}
+
+protected:
+    void ShowDetail(Change what) override {
+        if (what == Change::Picture) ::InvalidateRect(Window(), nullptr, TRUE);
+    }
+};
+
 }  // namespace
-
-ImagePeer::ImagePeer(TImage& image, Toolkit& toolkit) : Win32Peer(image, toolkit, {PictureClass, 0}) {}
-
-void ImagePeer::ShowDetail(Change what) {
-    if (what == Change::Picture) ::InvalidateRect(Window(), nullptr, TRUE);
-}
 
 LRESULT CALLBACK PictureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_LBUTTONUP) {

@@ -9,30 +9,26 @@ namespace {
 // scroll into view.
 class MemoPeer : public EditPeer {
 public:
-    MemoPeer(TMemo& memo, Toolkit& toolkit);
+    MemoPeer(TMemo& memo, Toolkit& toolkit)
+        : EditPeer(memo, toolkit,
+                   {WC_EDITW,
+                    static_cast<DWORD>(WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
+                                       (memo.WordWrap ? 0 : WS_HSCROLL | ES_AUTOHSCROLL)),
+                    WS_EX_CLIENTEDGE}) {}
 
 protected:
-    void ShowDetail(Change what) override;
+    // New lines show at once, and the last of them stays in view, as a log's reader expects.
+    void ShowDetail(Change what) override {
+        if (what == Change::Lines) {
+            ShowText();
+            ::SendMessageW(Window(), EM_LINESCROLL, 0, ::SendMessageW(Window(), EM_GETLINECOUNT, 0, 0));
+            return;
+        }
+        EditPeer::ShowDetail(what);
+    }
 };
 
 }  // namespace
-
-MemoPeer::MemoPeer(TMemo& memo, Toolkit& toolkit)
-    : EditPeer(memo, toolkit,
-               {WC_EDITW,
-                static_cast<DWORD>(WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
-                                   (memo.WordWrap ? 0 : WS_HSCROLL | ES_AUTOHSCROLL)),
-                WS_EX_CLIENTEDGE}) {}
-
-// New lines show at once, and the last of them stays in view, as a log's reader expects.
-void MemoPeer::ShowDetail(Change what) {
-    if (what == Change::Lines) {
-        ShowText();
-        ::SendMessageW(Window(), EM_LINESCROLL, 0, ::SendMessageW(Window(), EM_GETLINECOUNT, 0, 0));
-        return;
-    }
-    EditPeer::ShowDetail(what);
-}
 
 std::unique_ptr<ControlPeer> Toolkit::Memo(TMemo& memo) { return std::make_unique<MemoPeer>(memo, *this); }
 

@@ -7,14 +7,6 @@ namespace ui::win32 {
 
 namespace {
 
-// Panels: a window of the backend's own class that paints the panel's colour, bevels and caption
-// and holds the windows of its controls, whose notifications it passes on to the form.
-class PanelPeer : public Win32Peer, public HostPeer {
-public:
-    PanelPeer(TPanel& panel, Toolkit& toolkit);
-    HWND ClientWindow() const override { return Window(); }
-};
-
 UINT EdgeOf(TBevelCut cut) {
     switch (cut) {
         case TBevelCut::bvLowered: return BDR_SUNKENOUTER;
@@ -45,10 +37,16 @@ void PaintPanel(HWND window, HDC dc, const TPanel& panel) {
     ::SelectObject(dc, old);
 }
 
-}  // namespace
+// Panels: a window of the backend's own class, which paints the panel's colour, bevels and
+// caption and holds the windows of its controls, whose notifications it passes on to the form.
+class PanelPeer : public Win32Peer, public HostPeer {
+public:
+    PanelPeer(TPanel& panel, Toolkit& toolkit)
+        : Win32Peer(panel, toolkit, {PanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT}) {}
+    HWND ClientWindow() const override { return Window(); }
+};
 
-PanelPeer::PanelPeer(TPanel& panel, Toolkit& toolkit)
-    : Win32Peer(panel, toolkit, {PanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT}) {}
+}  // namespace
 
 // Panels hold controls: their notifications go on to the form, which routes them.
 LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,22 +8,20 @@ namespace {
 // The progress bar: the common controls' bar.
 class ProgressPeer : public Win32Peer {
 public:
-    ProgressPeer(TProgressBar& bar, Toolkit& toolkit);
+    ProgressPeer(TProgressBar& bar, Toolkit& toolkit) : Win32Peer(bar, toolkit, {PROGRESS_CLASSW, 0}), bar_(bar) {}
 
 protected:
-    void ShowDetail(Change what) override;
+    void ShowDetail(Change what) override {
+        if (what != Change::Position) return;
+        ::SendMessageW(Window(), PBM_SETRANGE32, bar_.Min, bar_.Max);
+        ::SendMessageW(Window(), PBM_SETPOS, bar_.Position(), 0);
+    }
+
+private:
+    TProgressBar& bar_;
 };
 
 }  // namespace
-
-ProgressPeer::ProgressPeer(TProgressBar& bar, Toolkit& toolkit) : Win32Peer(bar, toolkit, {PROGRESS_CLASSW, 0}) {}
-
-void ProgressPeer::ShowDetail(Change what) {
-    if (what != Change::Position) return;
-    const auto& bar = static_cast<TProgressBar&>(Control());
-    ::SendMessageW(Window(), PBM_SETRANGE32, bar.Min, bar.Max);
-    ::SendMessageW(Window(), PBM_SETPOS, bar.Position(), 0);
-}
 
 std::unique_ptr<ControlPeer> Toolkit::ProgressBar(TProgressBar& bar) { return std::make_unique<ProgressPeer>(bar, *this); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What every peer needs of the backend: fonts, pictures, and whether the model is following the
-// user's input; and the peer that renders each kind of control.
+// user's input; and the peer that renders each kind of control, each made in its own peer's file
+// (Label in label_peer.cpp, ...).
 #include "ui/following.h"
 #include "ui/peer_factory.h"
 #include "ui/win32/font_cache.h"
