@@ -32,7 +32,7 @@ UString DurationText(std::chrono::milliseconds limit) {
 
 platform::ShellProcess Start(ui::TForm& owner, UStringView scriptPath) {
     // The prompt may take the screen before the wait paints anything: the log is shown first.
-    ui::Application().Widgets().RepaintForm(owner);
+    owner.Repaint();
     return platform::RunElevated(owner.Handle(), scriptPath, platform::SW_SHOWNORMAL);
 }
 

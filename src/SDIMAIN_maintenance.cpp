@@ -8,7 +8,6 @@
 #include "network/save_download.h"
 #include "platform/files.h"
 #include "platform/shell.h"
-#include "ui/application.h"
 #include "vorlConst.h"
 
 namespace {
@@ -62,7 +61,7 @@ void TSDIAppForm::InstallPLXRemoteIcon1Click() {
 
 void TSDIAppForm::RemoveDuplicateShortcuts1Click() {
     ClearLog();
-    ui::Application().Widgets().RepaintForm(*this);
+    Repaint();
     for (const Shortcut& shortcut : kShortcuts) {
         if (!platform::FileExists(shortcut.link)) continue;
         Log(shortcut.logLine);

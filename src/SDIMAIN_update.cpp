@@ -76,7 +76,7 @@ void TSDIAppForm::DownloadAndInstall(UStringView fileName, UStringView subFolder
     platform::DeleteFile(downloaded);
     platform::DeleteFile(script);
     ProgressBar1->SetPosition(0);
-    Application().Widgets().RepaintForm(*this);  // the cleared log and bold label, before the wait
+    Repaint();  // the cleared log and bold label, before the wait
 
     struct BarReset {
         TProgressBar* bar;

@@ -4,6 +4,7 @@
 
 #include "ui/dispatch.h"
 #include "ui/form.h"
+#include "ui/peer_factory.h"
 
 namespace ui {
 
@@ -60,5 +61,7 @@ void TBitBtn::Click() {
     if (kind_ != bkClose || !form) return TButton::Click();
     if (Showing() && Enabled()) Dispatch([form] { form->Close(); });
 }
+
+std::unique_ptr<ControlPeer> TBitBtn::MakePeer(PeerFactory& factory) { return factory.BitBtn(*this); }
 
 }  // namespace ui

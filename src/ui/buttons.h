@@ -38,6 +38,7 @@ public:
 
     // A Close button closes its window; a Help button finds no help to show in this system.
     void Click() override;
+    std::unique_ptr<ControlPeer> MakePeer(PeerFactory& factory) override;
 
 private:
     TBitBtnKind kind_ = bkCustom;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/application.h"
+#include "ui/peer_factory.h"
 
 namespace ui {
 
@@ -21,5 +22,16 @@ TStatusBar::TStatusBar(TComponent* owner, TWinControl* parent, UString name)
 }
 
 TStatusBar::~TStatusBar() { Application().RemoveHintListener(this); }
+
+TRect TStatusBar::DockedBounds() const {
+    const TWinControl* parent = Parent();
+    if (!parent) return BoundsRect();
+    const int height = BoundsRect().Height > 0 ? BoundsRect().Height : DefaultHeight;
+    const TRect& client = parent->BoundsRect();
+    return {0, client.Height - height, client.Width, height};
+}
+
+std::unique_ptr<ControlPeer> TProgressBar::MakePeer(PeerFactory& factory) { return factory.ProgressBar(*this); }
+std::unique_ptr<ControlPeer> TStatusBar::MakePeer(PeerFactory& factory) { return factory.StatusBar(*this); }
 
 }  // namespace ui

@@ -13,6 +13,7 @@ namespace ui {
 
 class TWinControl;
 class TForm;
+class PeerFactory;
 
 using TNotifyEvent = std::function<void()>;
 
@@ -58,6 +59,9 @@ public:
     TNotifyEvent OnMouseMove;
     void MouseMove();
 
+    // The peer the backend makes for this kind of control; null for a control that shows nothing of
+    // its own.
+    virtual std::unique_ptr<ControlPeer> MakePeer(PeerFactory&) { return nullptr; }
     void SetPeer(std::unique_ptr<ControlPeer> peer) { peer_ = std::move(peer); }
     ControlPeer* Peer() const { return peer_.get(); }
     // Paints at once, while a command keeps the program busy.

@@ -1,5 +1,7 @@
 #pragma once
 // Panels and pictures.
+#include <memory>
+
 #include "ui/control.h"
 
 namespace ui {
@@ -13,6 +15,7 @@ public:
     TBevelCut BevelOuter = TBevelCut::bvRaised;
     TBevelCut BevelInner = TBevelCut::bvNone;
     TColor Color = clBtnFace;
+    std::unique_ptr<ControlPeer> MakePeer(PeerFactory& factory) override;
 };
 
 // Shows one of the program's pictures, by name.
@@ -22,6 +25,7 @@ public:
     bool Transparent = false;
     const UString& Picture() const { return picture_; }
     void SetPicture(UStringView name);
+    std::unique_ptr<ControlPeer> MakePeer(PeerFactory& factory) override;
 
 private:
     UString picture_;

@@ -5,6 +5,8 @@
 #include "ui/actions.h"
 #include "ui/application.h"
 #include "ui/dispatch.h"
+#include "ui/peer_factory.h"
+#include "ui/role_button.h"
 #include "ui/stdctrls.h"
 
 namespace ui {
@@ -16,6 +18,22 @@ TForm::~TForm() { Application().FormDestroyed(*this); }
 void TForm::SetClientSize(int width, int height) {
     const TRect b = BoundsRect();
     SetBoundsRect({b.Left, b.Top, width, height});
+}
+
+// The controls docked to an edge (the status bar) lie where the window's size puts them: their
+// peers learn of each new size too.
+void TForm::SetBoundsRect(const TRect& bounds) {
+    const TRect before = BoundsRect();
+    TWinControl::SetBoundsRect(bounds);
+    if (BoundsRect() == before) return;
+    for (TControl* control : Controls())
+        if (ControlPeer* peer = control->Peer()) peer->Changed(Change::Bounds);
+}
+
+bool TForm::FixedSize() const {
+    const TSizeConstraints& c = Constraints;
+    return BorderStyle != TBorderStyle::Sizeable ||
+           (c.MinWidth > 0 && c.MinWidth == c.MaxWidth && c.MinHeight > 0 && c.MinHeight == c.MaxHeight);
 }
 
 namespace {
@@ -71,6 +89,36 @@ bool TForm::HandleShortCut(TShortCut shortCut) {
         if (auto* list = dynamic_cast<TActionList*>(component.get()); list && list->HandleShortCut(shortCut))
             return true;
     return false;
+}
+
+namespace {
+
+// A letter or digit without Ctrl or Alt is typing, which the focused control takes.
+bool RouteKey(TForm& form, TShortCut key) {
+    const bool plain = !key.Ctrl && !key.Alt;
+    switch (key.Key) {
+        case KeyTab:
+            if (!plain) return false;
+            form.SelectNext(!key.Shift);
+            return true;
+        case KeyEnter: return plain && PressButtonForKey(form, true);
+        case KeyEscape: PressButtonForKey(form, false); return true;
+        default: return !plain && form.HandleShortCut(key);
+    }
+}
+
+}  // namespace
+
+bool TForm::HandleKey(TShortCut key) {
+    bool taken = false;
+    Dispatch([&] { taken = RouteKey(*this, key); });
+    return taken;
+}
+
+void TForm::MouseOver(TControl* control) {
+    if (control == this) control = nullptr;
+    Dispatch([&] { Application().SetHint(control ? control->Hint() : UString()); });
+    (control ? *control : *this).MouseMove();
 }
 
 std::uintptr_t TForm::Handle() const { return Application().Widgets().WindowHandle(*this); }
@@ -132,5 +180,7 @@ void TForm::Close() {
 void TForm::DoCreate() {
     if (OnCreate) Dispatch(OnCreate);
 }
+
+std::unique_ptr<ControlPeer> TForm::MakePeer(PeerFactory& factory) { return factory.Form(*this); }
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 // modally, a result.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "ui/control.h"
@@ -27,6 +28,7 @@ public:
     int ClientWidth() const { return BoundsRect().Width; }
     int ClientHeight() const { return BoundsRect().Height; }
     void SetClientSize(int width, int height);
+    void SetBoundsRect(const TRect& bounds) override;
 
     TBorderStyle BorderStyle = TBorderStyle::Sizeable;
     TPosition Position = TPosition::Default;
@@ -34,6 +36,8 @@ public:
     bool StayOnTop = false;
     TMainMenu* Menu = nullptr;
     UString Icon;  // picture name; empty: the application's
+    // The user cannot size the window: its border does not size, or its constraints allow one size.
+    bool FixedSize() const;
 
     TWinControl* ActiveControl() const { return activeControl_; }
     // Gives the control the focus; a single-line edit box entered so shows its text selected.
@@ -45,6 +49,15 @@ public:
 
     // Runs the first action, among the form's action lists, with that shortcut.
     bool HandleShortCut(TShortCut shortCut);
+    // A key pressed on the window, before its focused control sees it: Tab moves the focus, Ctrl or
+    // Alt with a letter or digit is a shortcut, Enter and Escape press a button. Escape is always
+    // the window's, and never closes it. True when the window took the key; the focused control
+    // then never sees it.
+    bool HandleKey(TShortCut key);
+    // The mouse moved over one of the window's controls, or over its background (null, or the
+    // form itself): the application takes that control's hint (none over the background), and the
+    // control, or the window, hears of the move.
+    void MouseOver(TControl* control);
 
     std::uintptr_t Handle() const;
 
@@ -68,6 +81,8 @@ public:
     // The creation handler: run once the window's design exists, through the dispatch point.
     std::function<void()> OnCreate;
     void DoCreate();
+
+    std::unique_ptr<ControlPeer> MakePeer(PeerFactory& factory) override;
 
 private:
     bool CloseQuery();

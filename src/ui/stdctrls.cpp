@@ -5,6 +5,7 @@
 #include "ui/application.h"
 #include "ui/dispatch.h"
 #include "ui/form.h"
+#include "ui/peer_factory.h"
 
 namespace ui {
 
@@ -139,5 +140,11 @@ int TComboBox::ItemIndex() const {
     const auto found = std::find(items_.begin(), items_.end(), Text());
     return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
 }
+
+std::unique_ptr<ControlPeer> TLabel::MakePeer(PeerFactory& factory) { return factory.Label(*this); }
+std::unique_ptr<ControlPeer> TEdit::MakePeer(PeerFactory& factory) { return factory.Edit(*this); }
+std::unique_ptr<ControlPeer> TMemo::MakePeer(PeerFactory& factory) { return factory.Memo(*this); }
+std::unique_ptr<ControlPeer> TButton::MakePeer(PeerFactory& factory) { return factory.Button(*this); }
+std::unique_ptr<ControlPeer> TComboBox::MakePeer(PeerFactory& factory) { return factory.ComboBox(*this); }
 
 }  // namespace ui

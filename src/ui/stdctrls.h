@@ -1,6 +1,7 @@
 #pragma once
 // Labels, edit boxes, memos, push buttons and combo boxes.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "ui/control.h"
@@ -16,6 +17,7 @@ public:
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool wordWrap);
     void SetBoundsRect(const TRect& bounds) override;
+    std::unique_ptr<ControlPeer> MakePeer(PeerFactory& factory) override;
 
 protected:
     void TextChanged() override { AdjustSize(); }
@@ -53,6 +55,7 @@ public:
 
     // What the user typed, replacing the text: the caret then stands at its end.
     void TypeText(UStringView text);
+    std::unique_ptr<ControlPeer> MakePeer(PeerFactory& factory) override;
 
 protected:
     UString FilterText(UStringView text) const override;
@@ -76,6 +79,7 @@ public:
     // Appends text as lines: line breaks in it start further lines.
     void Append(UStringView text);
     void SetLines(std::vector<UString> lines);
+    std::unique_ptr<ControlPeer> MakePeer(PeerFactory& factory) override;
 
 protected:
     void TextChanged() override;
@@ -97,6 +101,7 @@ public:
     // A press by the user or by a program; does nothing while hidden or disabled. The window
     // then takes the button's modal result.
     void Click() override;
+    std::unique_ptr<ControlPeer> MakePeer(PeerFactory& factory) override;
 };
 
 class TComboBox : public TWinControl {
@@ -106,6 +111,7 @@ public:
     const std::vector<UString>& Items() const { return items_; }
     void SetItems(std::vector<UString> items);
     int ItemIndex() const;
+    std::unique_ptr<ControlPeer> MakePeer(PeerFactory& factory) override;
 
 private:
     std::vector<UString> items_;

@@ -2,12 +2,24 @@
 
 namespace ui {
 
+namespace {
+
+struct KeyName {
+    char16_t key;
+    UStringView name;
+};
+constexpr KeyName KeyNames[] = {{KeyTab, u"Tab"}, {KeyEnter, u"Enter"}, {KeyEscape, u"Escape"}};
+
+}  // namespace
+
 UString ShortCutToText(TShortCut s) {
     if (!s) return {};
     UString text;
     if (s.Shift) text += u"Shift+";
     if (s.Ctrl) text += u"Ctrl+";
     if (s.Alt) text += u"Alt+";
+    for (const KeyName& named : KeyNames)
+        if (named.key == s.Key) return text + UString(named.name);
     return text + s.Key;
 }
 
@@ -22,6 +34,11 @@ TShortCut TextToShortCut(UStringView text) {
         else if (modifier == u"Alt") s.Alt = true;
         else return {};
         text.remove_prefix(plus + 1);
+    }
+    for (const KeyName& named : KeyNames) {
+        if (text != named.name) continue;
+        s.Key = named.key;
+        return s;
     }
     if (text.size() != 1) return {};
     s.Key = (text[0] >= u'a' && text[0] <= u'z') ? static_cast<char16_t>(text[0] - 32) : text[0];

@@ -38,7 +38,8 @@ struct TFont {
     bool operator==(const TFont&) const = default;
 };
 
-// A key with its modifiers, as a shortcut: the key's upper-case letter or name plus flags.
+// A key with its modifiers, as a shortcut or as a key pressed on a window: the key's upper-case
+// letter or digit, or one of the named keys below, plus flags.
 struct TShortCut {
     char16_t Key = 0;  // 0: none
     bool Ctrl = false, Shift = false, Alt = false;
@@ -46,7 +47,10 @@ struct TShortCut {
     explicit operator bool() const { return Key != 0; }
 };
 
-// "Ctrl+O", "Shift+Alt+X" ...; the empty text when none.
+// The keys without a character of their own that a window handles, by their control characters.
+inline constexpr char16_t KeyTab = u'\t', KeyEnter = u'\r', KeyEscape = u'\x1b';
+
+// "Ctrl+O", "Shift+Alt+X", "Shift+Tab" ...; the empty text when none.
 UString ShortCutToText(TShortCut shortCut);
 // The inverse; an unknown text gives no shortcut.
 TShortCut TextToShortCut(UStringView text);

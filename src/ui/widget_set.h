@@ -45,8 +45,6 @@ public:
     // dropped, so no command starts and no window closes meanwhile. finished() is asked on this
     // thread, often. Without a display it only waits.
     virtual void PaintWhileWaiting(const std::function<bool()>& finished) { Wait(finished); }
-    // Paints the whole window now, while a command keeps the program busy.
-    virtual void RepaintForm(TForm&) {}
     virtual void SetCursor(TCursor) {}
     // The system's handle of the form's window, which the shell takes as the owner of what it
     // shows.

@@ -127,7 +127,9 @@ TEST_F(SaveDownloadTo, AFileWithTheWholeBodyWhereverTheBodyWas) {
             if (!written) written = FileMarks(target);
             EXPECT_EQ(FileMarks(target), *written) << row << ": not what a write into the file leaves";
 #ifndef _WIN32
-            if (c.replacedMode) EXPECT_EQ(FileMarks(target), static_cast<std::uint32_t>(*c.replacedMode)) << row;
+            if (c.replacedMode) {
+                EXPECT_EQ(FileMarks(target), static_cast<std::uint32_t>(*c.replacedMode)) << row;
+            }
 #endif
             EXPECT_EQ(stream.Size(), 0) << row;
             EXPECT_TRUE(Leftovers().empty()) << row;

@@ -7,7 +7,9 @@
 #include "support/mail_sink.h"
 #include "support/temp_prefix.h"
 #include "ui/application.h"
+#include "ui/comctrls.h"
 #include "ui/dispatch.h"
+#include "ui/form.h"
 #include "ui/headless/headless_widget_set.h"
 
 using namespace ui;
@@ -97,7 +99,10 @@ TEST_F(Framework, EditBoxesKeepTheirLimitsAndSecrets) {
 }
 
 TEST_F(Framework, ShortCutsReadAndWrite) {
-    for (const UString text : {u"Ctrl+O", u"Shift+Ctrl+S", u"Alt+X"}) EXPECT_EQ(ShortCutToText(TextToShortCut(text)), text);
+    for (const UString text : {u"Ctrl+O", u"Shift+Ctrl+S", u"Alt+X", u"Shift+Tab", u"Enter", u"Ctrl+Escape"})
+        EXPECT_EQ(ShortCutToText(TextToShortCut(text)), text);
+    EXPECT_EQ(TextToShortCut(u"Enter"), TShortCut{KeyEnter});
+    EXPECT_EQ(TextToShortCut(u"enter"), TShortCut{}) << "key names are spelled as shown";
     EXPECT_EQ(TextToShortCut(u"ctrl+o"), TShortCut{}) << "modifier names are spelled as shown";
     EXPECT_EQ(TextToShortCut(u"Ctrl+o"), TextToShortCut(u"Ctrl+O"));
     EXPECT_FALSE(TextToShortCut(u"Ctrl+"));
@@ -116,6 +121,42 @@ TEST_F(Framework, LabelsFollowTheirTextAndBarsStayInRange) {
     EXPECT_EQ(bar.Position(), 100);
     bar.SetPosition(-3);
     EXPECT_EQ(bar.Position(), 0);
+}
+
+// The user sizes a window only when its border sizes and its constraints leave more than one size.
+TEST_F(Framework, FixedSizeWindows) {
+    struct Case {
+        const char* name;
+        TBorderStyle border;
+        TSizeConstraints constraints;
+        bool fixed;
+    };
+    const Case cases[] = {
+        {"sizeable", TBorderStyle::Sizeable, {}, false},
+        {"dialog", TBorderStyle::Dialog, {}, true},
+        {"tool window", TBorderStyle::ToolWindow, {}, true},
+        {"one size by constraints", TBorderStyle::Sizeable, {300, 200, 300, 200}, true},
+        {"one width only", TBorderStyle::Sizeable, {300, 200, 300, 400}, false},
+        {"one height only", TBorderStyle::Sizeable, {300, 200, 500, 200}, false},
+        {"limits with room", TBorderStyle::Sizeable, {300, 200, 600, 400}, false},
+    };
+    TForm& form = app_.CreateForm<TForm>(u"Form");
+    for (const Case& c : cases) {
+        form.BorderStyle = c.border;
+        form.Constraints = c.constraints;
+        EXPECT_EQ(form.FixedSize(), c.fixed) << c.name;
+    }
+}
+
+TEST_F(Framework, StatusBarsLieAlongTheBottomWhateverTheirBounds) {
+    TForm& form = app_.CreateForm<TForm>(u"Form");
+    form.SetClientSize(300, 200);
+    TStatusBar& bar = form.Make<TStatusBar>(&form, u"Status");
+    EXPECT_EQ(bar.DockedBounds(), (TRect{0, 181, 300, 19})) << "without a height, the system's";
+    bar.SetBounds(5, 7, 40, 25);
+    EXPECT_EQ(bar.DockedBounds(), (TRect{0, 175, 300, 25}));
+    form.SetClientSize(400, 100);
+    EXPECT_EQ(bar.DockedBounds(), (TRect{0, 75, 400, 25})) << "it follows its window";
 }
 
 }  // namespace

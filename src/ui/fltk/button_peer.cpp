@@ -39,4 +39,6 @@ ButtonPeer::ButtonPeer(TButton& button, Toolkit& toolkit) : FltkPeer(button, too
 
 void ButtonPeer::ShowText() { Widget()->copy_label(ToFltkLabel(Control().Text()).c_str()); }
 
+std::unique_ptr<ControlPeer> Toolkit::Button(TButton& button) { return std::make_unique<ButtonPeer>(button, *this); }
+
 }  // namespace ui::fltk

@@ -1,14 +1,37 @@
-#include "ui/fltk/combo_peer.h"
+#include <string>
+#include <vector>
 
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Input_Choice.H>
+#include <FL/Fl_Menu_Item.H>
 
 #include "ui/fltk/control_tag.h"
+#include "ui/fltk/fltk_peer.h"
 #include "ui/fltk/fltk_text.h"
+#include "ui/stdctrls.h"
 
 namespace ui::fltk {
 
 namespace {
+
+// Combo boxes: a choice list when only the items may be chosen, an edit box with a drop-down
+// list otherwise.
+class ComboPeer : public FltkPeer {
+public:
+    ComboPeer(TComboBox& combo, Toolkit& toolkit);
+
+protected:
+    void ShowText() override;
+    void ShowFont() override;
+    void ShowDetail(Change what) override;
+
+private:
+    static void Chosen(Fl_Widget* widget, void* peer);
+    TComboBox& combo_;
+    // The menu items point into the texts: both change together.
+    std::vector<std::string> texts_;
+    std::vector<Fl_Menu_Item> items_;
+};
 
 Fl_Widget* MakeCombo(TComboBox& combo) {
     if (combo.DropDownList) return MakeWidget<Tagged<Fl_Choice>>(combo, 0, 0, 0, 0);
@@ -31,7 +54,7 @@ void ComboPeer::Chosen(Fl_Widget* widget, void* peer) {
         if (index >= 0 && index < static_cast<int>(self.combo_.Items().size())) self.combo_.SetText(self.combo_.Items()[index]);
         return;
     }
-    FollowingUser following(self.Kit());
+    FollowingUser following(self.Kit().following);
     self.combo_.SetText(FromFltk(static_cast<Fl_Input_Choice*>(widget)->value()));
 }
 
@@ -66,5 +89,7 @@ void ComboPeer::ShowDetail(Change what) {
     else static_cast<Fl_Input_Choice*>(Widget())->menubutton()->menu(items_.data());
     ShowText();
 }
+
+std::unique_ptr<ControlPeer> Toolkit::ComboBox(TComboBox& combo) { return std::make_unique<ComboPeer>(combo, *this); }
 
 }  // namespace ui::fltk

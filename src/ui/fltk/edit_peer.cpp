@@ -1,5 +1,3 @@
-#include "ui/fltk/edit_peer.h"
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -9,11 +7,33 @@
 
 #include "ui/application.h"
 #include "ui/fltk/control_tag.h"
+#include "ui/fltk/fltk_peer.h"
 #include "ui/fltk/fltk_text.h"
+#include "ui/stdctrls.h"
 
 namespace ui::fltk {
 
 namespace {
+
+// Single-line edit boxes, a password box showing a filled circle for each character. What the
+// user types goes into the control at once; the clipboard commands run on the widget, which
+// knows the selection.
+class EditPeer : public FltkPeer {
+public:
+    EditPeer(TEdit& edit, Toolkit& toolkit);
+    bool Edit(EditCommand command) override;
+    void FollowWidget() override { TakeOverSelection(); }
+
+protected:
+    void ShowText() override;
+    void ShowFont() override;
+    void ShowDetail(Change what) override;
+
+private:
+    static void Typed(Fl_Widget* widget, void* peer);
+    void TakeOverSelection();
+    TEdit& edit_;
+};
 
 Fl_Input* MakeInput(TEdit& edit) {
     if (edit.PasswordChar) return MakeWidget<Tagged<Fl_Secret_Input>>(edit, 0, 0, 0, 0);
@@ -31,7 +51,7 @@ EditPeer::EditPeer(TEdit& edit, Toolkit& toolkit) : FltkPeer(edit, toolkit, Make
 
 void EditPeer::Typed(Fl_Widget*, void* peer) {
     auto& self = *static_cast<EditPeer*>(peer);
-    FollowingUser following(self.Kit());
+    FollowingUser following(self.Kit().following);
     self.edit_.SetText(FromFltk(InputOf(self.Widget())->value()));
     self.TakeOverSelection();
 }
@@ -82,5 +102,7 @@ bool EditPeer::Edit(EditCommand command) {
     }
     return false;
 }
+
+std::unique_ptr<ControlPeer> Toolkit::Edit(TEdit& edit) { return std::make_unique<EditPeer>(edit, *this); }
 
 }  // namespace ui::fltk

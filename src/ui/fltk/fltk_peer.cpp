@@ -26,7 +26,7 @@ GroupHost* HostOf(const TControl& control) {
 }
 
 FltkPeer::FltkPeer(TControl& control, Toolkit& toolkit, Fl_Widget* widget)
-    : control_(control), toolkit_(toolkit), widget_(widget) {
+    : WidgetPeer(control, toolkit.following), toolkit_(toolkit), widget_(widget) {
     Fl::watch_widget_pointer(widget_);
     GroupHost* host = HostOf(control);
     if (Fl_Group* group = host ? host->Group() : nullptr) group->add(widget_);
@@ -44,25 +44,14 @@ FltkPeer::~FltkPeer() {
     Fl::release_widget_pointer(widget_);
 }
 
-void FltkPeer::ShowAll() {
-    for (Change what : {Change::Bounds, Change::Visible, Change::Enabled, Change::Font, Change::Text, Change::Lines,
-                        Change::Position, Change::Items, Change::Selection, Change::Picture, Change::Hint})
-        Changed(what);
+void FltkPeer::ShowVisible() {
+    if (Control().Visible()) widget_->show();
+    else widget_->hide();
 }
 
-void FltkPeer::Changed(Change what) {
-    if (!widget_) return;
-    if (toolkit_.following && (what == Change::Text || what == Change::Selection || what == Change::Lines)) return;
-    switch (what) {
-        case Change::Bounds: return Place();
-        case Change::Visible: return control_.Visible() ? widget_->show() : widget_->hide();
-        case Change::Enabled: return control_.Enabled() ? widget_->activate() : widget_->deactivate();
-        case Change::Font: return ShowFont();
-        case Change::Text: return ShowText();
-        case Change::Focus: return;
-        case Change::Hint: return ShowHint();
-        default: return ShowDetail(what);
-    }
+void FltkPeer::ShowEnabled() {
+    if (Control().Enabled()) widget_->activate();
+    else widget_->deactivate();
 }
 
 void FltkPeer::Repaint() {
@@ -72,27 +61,29 @@ void FltkPeer::Repaint() {
 }
 
 TRect FltkPeer::Placement() const {
-    const GroupHost* host = HostOf(control_);
+    const GroupHost* host = HostOf(Control());
     const TRect origin = host ? host->ClientOrigin() : TRect{};
-    const TRect& bounds = control_.BoundsRect();
+    const TRect& bounds = Control().BoundsRect();
     return {origin.Left + bounds.Left, origin.Top + bounds.Top, bounds.Width, bounds.Height};
 }
 
 void FltkPeer::ShowFont() {
-    widget_->labelfont(toolkit_.fonts.Face(control_.Font()));
-    widget_->labelsize(FontTable::Size(control_.Font()));
-    widget_->labelcolor(ToFltkColor(control_.Font().Color, FL_FOREGROUND_COLOR));
+    const TFont& font = Control().Font();
+    widget_->labelfont(toolkit_.fonts.Face(font));
+    widget_->labelsize(FontTable::Size(font));
+    widget_->labelcolor(ToFltkColor(font.Color, FL_FOREGROUND_COLOR));
     widget_->redraw();
 }
 
 void FltkPeer::ShowHint() {
-    if (control_.ShowHint() && !control_.Hint().empty()) widget_->copy_tooltip(ToFltk(GetShortHint(control_.Hint())).c_str());
+    const TControl& control = Control();
+    if (control.ShowHint() && !control.Hint().empty()) widget_->copy_tooltip(ToFltk(GetShortHint(control.Hint())).c_str());
     else widget_->tooltip(nullptr);
 }
 
 // The old and the new place are painted again: a widget without a box of its own leaves its old
 // picture behind otherwise.
-void FltkPeer::Place() {
+void FltkPeer::ShowBounds() {
     const TRect to = Placement();
     Fl_Window* window = widget_->window();
     if (window) window->damage(FL_DAMAGE_ALL, widget_->x(), widget_->y(), widget_->w(), widget_->h());

@@ -1,11 +1,12 @@
 #pragma once
 // The common part of the peers that render controls as FLTK widgets: place, visibility, enabled
-// state and font, taken from the control whenever it changes.
+// state, font and hint, taken from the control whenever it changes.
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Widget.H>
 
 #include "ui/control.h"
 #include "ui/fltk/toolkit.h"
+#include "ui/widget_peer.h"
 
 namespace ui::fltk {
 
@@ -21,7 +22,7 @@ public:
 // The host that a control's widget goes into; null when its parent has none.
 GroupHost* HostOf(const TControl& control);
 
-class FltkPeer : public ControlPeer {
+class FltkPeer : public WidgetPeer {
 public:
     // The widget goes into the parent's group, which then owns it.
     FltkPeer(TControl& control, Toolkit& toolkit, Fl_Widget* widget);
@@ -29,13 +30,9 @@ public:
     FltkPeer(const FltkPeer&) = delete;
     FltkPeer& operator=(const FltkPeer&) = delete;
 
-    void Changed(Change what) override;
     void Repaint() override;
-    // Applies the control's whole state, once the peer is in place.
-    void ShowAll();
 
     Fl_Widget* Widget() const { return widget_; }
-    TControl& Control() const { return control_; }
     // Takes into the control what the user changed on the widget besides its text: the selection
     // a click into an edit box leaves.
     virtual void FollowWidget() {}
@@ -44,17 +41,15 @@ protected:
     Toolkit& Kit() const { return toolkit_; }
     // The widget's rectangle in its window.
     virtual TRect Placement() const;
-    virtual void ShowText() {}
-    virtual void ShowFont();
-    // The hint as a tooltip, for a control that shows its hint.
-    void ShowHint();
-    // The changes that only some controls have: lines, position, items, selection, picture.
-    virtual void ShowDetail(Change) {}
+    bool HasWidget() const override { return widget_ != nullptr; }
+    void ShowBounds() override;
+    void ShowVisible() override;
+    void ShowEnabled() override;
+    void ShowText() override {}
+    void ShowFont() override;
+    void ShowHint() override;
 
 private:
-    void Place();
-
-    TControl& control_;
     Toolkit& toolkit_;
     Fl_Widget* widget_;  // FLTK clears it when the window, and with it the widget, goes first
 };

@@ -17,6 +17,7 @@
 #include "ui/fltk/text_measure.h"
 #include "ui/fltk/toolkit.h"
 #include "ui/form.h"
+#include "ui/peer_factory.h"
 
 namespace ui {
 
@@ -83,9 +84,12 @@ public:
     }
     ~FltkWidgetSet() override { Fl::event_dispatch(nullptr); }
 
-    void ShowForm(TForm& form) override { Peer(form).Show(); }
+    void ShowForm(TForm& form) override {
+        EnsurePeers(form, kit_);
+        if (FormPeer* peer = FormPeer::Of(form)) peer->Show();
+    }
     void HideForm(TForm& form) override {
-        if (auto* peer = dynamic_cast<FormPeer*>(form.Peer())) peer->Hide();
+        if (FormPeer* peer = FormPeer::Of(form)) peer->Hide();
     }
 
     void RunMessageLoop(TApplication& application) override {
@@ -110,10 +114,6 @@ public:
         const InputDropped dropped;
         Fl::flush();
         while (!finished()) Fl::wait(0.02);
-    }
-
-    void RepaintForm(TForm& form) override {
-        if (form.Peer()) form.Peer()->Repaint();
     }
 
     void SetCursor(TCursor cursor) override {
@@ -148,14 +148,6 @@ public:
     bool ExecuteFileDialog(TFileDialog& dialog) override { return fltk::RunFileDialog(dialog); }
 
 private:
-    FormPeer& Peer(TForm& form) {
-        if (auto* peer = dynamic_cast<FormPeer*>(form.Peer())) return *peer;
-        auto peer = std::make_unique<FormPeer>(form, kit_);
-        FormPeer& made = *peer;
-        form.SetPeer(std::move(peer));
-        return made;
-    }
-
     static bool WindowShown(const TForm& form) {
         Fl_Window* window = fltk::WindowOf(form);
         return window && window->shown();

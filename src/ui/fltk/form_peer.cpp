@@ -7,10 +7,7 @@
 #include "ui/application.h"
 #include "ui/fltk/fltk_text.h"
 #include "ui/fltk/menu_bar.h"
-#include "ui/fltk/peer_factory.h"
 #include "ui/fltk/x11_window_hints.h"
-#include "ui/role_button.h"
-#include "ui/stdctrls.h"
 
 namespace ui::fltk {
 
@@ -23,11 +20,16 @@ constexpr int FrameWidth = 16, FrameHeight = 39;
 
 int InnerFromOuter(int outer, int frame) { return outer > 0 ? std::max(outer - frame, 1) : 0; }
 
-// The key as the system's shortcuts name it: letters upper-case, digits as they are.
-char16_t ShortCutKey(int key) {
-    if (key >= 'a' && key <= 'z') return static_cast<char16_t>(key - 'a' + 'A');
-    if (key >= '0' && key <= '9') return static_cast<char16_t>(key);
-    return 0;
+// The key as the form routes it: Tab, Enter and Escape by name, letters upper-case, digits as they
+// are; no key for any other.
+TShortCut KeyOf(int key, int state) {
+    TShortCut pressed{0, (state & FL_CTRL) != 0, (state & FL_SHIFT) != 0, (state & FL_ALT) != 0};
+    if (key == FL_Tab) pressed.Key = KeyTab;
+    else if (key == FL_Enter || key == FL_KP_Enter) pressed.Key = KeyEnter;
+    else if (key == FL_Escape) pressed.Key = KeyEscape;
+    else if (key >= 'a' && key <= 'z') pressed.Key = static_cast<char16_t>(key - 'a' + 'A');
+    else if (key >= '0' && key <= '9') pressed.Key = static_cast<char16_t>(key);
+    return pressed;
 }
 
 Fl_Widget* DeepestAt(Fl_Group& group, int x, int y) {
@@ -78,14 +80,12 @@ FormPeer::FormPeer(TForm& form, Toolkit& toolkit) : form_(form), toolkit_(toolki
     Fl_Group::current(nullptr);
     window_ = std::make_unique<FormWindow>(form, *this, form.ClientWidth(), form.ClientHeight() + menuHeight);
     window_->callback(CloseBox, &form);
-    window_->copy_label(ToFltk(form.Text()).c_str());
     if (const Fl_RGB_Image* icon = toolkit.pictures.Icon(form.Icon.empty() ? u"app_icon" : form.Icon))
         window_->icon(icon);
     if (form.Menu) {
         menuBar_ = new MenuBar(*form.Menu, toolkit.fonts, form.ClientWidth());
         window_->add(menuBar_);
     }
-    SetSizeRange();
 }
 
 FormPeer::~FormPeer() = default;
@@ -102,9 +102,6 @@ void FormPeer::Changed(Change what) {
             window_->size(form_.ClientWidth(), form_.ClientHeight() + ClientOrigin().Top);
             if (menuBar_) menuBar_->size(form_.ClientWidth(), MenuBar::Height);
             SetSizeRange();
-            // Controls docked to an edge follow the new size.
-            for (TControl* control : form_.Controls())
-                if (control->Peer()) control->Peer()->Changed(Change::Bounds);
             return;
         default: return;
     }
@@ -117,26 +114,11 @@ void FormPeer::Repaint() {
 
 void FormPeer::SetSizeRange() {
     const int width = window_->w(), height = window_->h();
+    if (form_.FixedSize()) return window_->size_range(width, height, width, height);
     const TSizeConstraints& c = form_.Constraints;
-    const bool fixed = form_.BorderStyle != TBorderStyle::Sizeable ||
-                       (c.MinWidth > 0 && c.MinWidth == c.MaxWidth && c.MinHeight > 0 && c.MinHeight == c.MaxHeight);
-    if (fixed) return window_->size_range(width, height, width, height);
     window_->size_range(std::max(InnerFromOuter(c.MinWidth, FrameWidth), 1),
                         std::max(InnerFromOuter(c.MinHeight, FrameHeight), 1), InnerFromOuter(c.MaxWidth, FrameWidth),
                         InnerFromOuter(c.MaxHeight, FrameHeight));
-}
-
-void FormPeer::BuildControls(TWinControl& parent) {
-    for (TControl* control : parent.Controls()) {
-        if (!control->Peer()) {
-            if (std::unique_ptr<FltkPeer> peer = MakePeer(*control, toolkit_)) {
-                FltkPeer& made = *peer;
-                control->SetPeer(std::move(peer));
-                made.ShowAll();
-            }
-        }
-        if (auto* inner = dynamic_cast<TWinControl*>(control)) BuildControls(*inner);
-    }
 }
 
 // The default position is the window manager's choice: FLTK leaves an unplaced window to it.
@@ -152,7 +134,6 @@ void FormPeer::PlaceOnFirstShow() {
 }
 
 void FormPeer::Show() {
-    BuildControls(form_);
     if (!window_->shown()) {
         if (form_.Modal()) window_->set_modal();
         else window_->clear_modal_states();
@@ -168,7 +149,7 @@ void FormPeer::Show() {
 void FormPeer::Hide() { window_->hide(); }
 
 void FormPeer::ShowFocus() {
-    if (toolkit_.following || !window_->shown()) return;
+    if (toolkit_.following.Active() || !window_->shown()) return;
     TWinControl* active = form_.ActiveControl();
     auto* peer = active ? dynamic_cast<FltkPeer*>(active->Peer()) : nullptr;
     if (!peer || !peer->Widget()) return;
@@ -176,21 +157,7 @@ void FormPeer::ShowFocus() {
     peer->Changed(Change::Selection);  // taking the focus moves FLTK's caret
 }
 
-bool FormPeer::HandleKey() {
-    const int key = Fl::event_key(), state = Fl::event_state();
-    const bool ctrl = state & FL_CTRL, alt = state & FL_ALT, shift = state & FL_SHIFT;
-    if (key == FL_Tab && !ctrl && !alt) {
-        form_.SelectNext(!shift);
-        return true;
-    }
-    if ((ctrl || alt) && ShortCutKey(key) && form_.HandleShortCut({ShortCutKey(key), ctrl, shift, alt})) return true;
-    if ((key == FL_Enter || key == FL_KP_Enter) && !ctrl && !alt) return PressButtonForKey(form_, true);
-    if (key == FL_Escape) {
-        PressButtonForKey(form_, false);
-        return true;
-    }
-    return false;
-}
+bool FormPeer::HandleKey() { return form_.HandleKey(KeyOf(Fl::event_key(), Fl::event_state())); }
 
 void FormPeer::AfterEvent(int event) {
     FollowFocus();
@@ -212,24 +179,25 @@ void FormPeer::FollowFocus() {
     if (!focus || focus->window() != window_.get()) return;
     auto* target = dynamic_cast<TWinControl*>(TaggedAncestor(focus));
     if (!target || target == &form_ || target == form_.ActiveControl()) return;
-    FollowingUser following(toolkit_);
+    FollowingUser following(toolkit_.following);
     form_.SetActiveControl(target);
     if (auto* peer = dynamic_cast<FltkPeer*>(target->Peer())) peer->FollowWidget();
 }
 
-// The hint of the control under the mouse, none over the window's background, as the system's
-// application takes it; the control (or the window, over its background) learns of the move.
+// A mouse that leaves the window takes the hint along; the window hears of no move.
 void FormPeer::FollowMouse(int event) {
     if (Fl::grab()) return;  // an open menu shows its own hints
-    TControl* control = nullptr;
-    if (event != FL_LEAVE) control = TaggedAncestor(DeepestAt(*window_, Fl::event_x(), Fl::event_y()));
-    Application().SetHint(control && control != &form_ ? control->Hint() : u"");
-    if (control) control->MouseMove();
+    if (event == FL_LEAVE) return Application().SetHint(u"");
+    form_.MouseOver(TaggedAncestor(DeepestAt(*window_, Fl::event_x(), Fl::event_y())));
 }
 
+FormPeer* FormPeer::Of(const TForm& form) { return dynamic_cast<FormPeer*>(form.Peer()); }
+
 FormWindow* WindowOf(const TForm& form) {
-    auto* peer = dynamic_cast<FormPeer*>(form.Peer());
+    FormPeer* peer = FormPeer::Of(form);
     return peer ? peer->Window() : nullptr;
 }
+
+std::unique_ptr<ControlPeer> Toolkit::Form(TForm& form) { return std::make_unique<FormPeer>(form, *this); }
 
 }  // namespace ui::fltk

@@ -36,7 +36,9 @@ public:
     Fl_Group* Group() override;
     TRect ClientOrigin() const override;
 
-    // Makes the widgets of controls that have none yet, then shows the window.
+    // The peer of a form whose window this backend made; null for another form.
+    static FormPeer* Of(const TForm& form);
+
     void Show();
     void Hide();
     FormWindow* Window() const { return window_.get(); }
@@ -48,7 +50,6 @@ public:
     void AfterEvent(int event);
 
 private:
-    void BuildControls(TWinControl& parent);
     void SetSizeRange();
     void PlaceOnFirstShow();
     void ShowFocus();

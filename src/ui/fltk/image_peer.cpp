@@ -1,10 +1,10 @@
-#include "ui/fltk/image_peer.h"
-
 #include <FL/Fl_Image.H>
 #include <FL/Fl_Widget.H>
 #include <FL/fl_draw.H>
 
+#include "ui/extctrls.h"
 #include "ui/fltk/control_tag.h"
+#include "ui/fltk/fltk_peer.h"
 
 namespace ui::fltk {
 
@@ -29,14 +29,25 @@ protected:
     }
 };
 
+// Pictures: drawn at the control's top left at their own size, their transparent parts showing
+// the parent.
+class ImagePeer : public FltkPeer {
+public:
+    ImagePeer(TImage& image, Toolkit& toolkit) : FltkPeer(image, toolkit, MakeWidget<PictureWidget>(image)), image_(image) {}
+
+protected:
+    void ShowDetail(Change what) override {
+        if (what != Change::Picture) return;
+        Widget()->image(Kit().pictures.Find(image_.Picture()));
+        Widget()->redraw();
+    }
+
+private:
+    TImage& image_;
+};
+
 }  // namespace
 
-ImagePeer::ImagePeer(TImage& image, Toolkit& toolkit) : FltkPeer(image, toolkit, MakeWidget<PictureWidget>(image)) {}
-
-void ImagePeer::ShowDetail(Change what) {
-    if (what != Change::Picture) return;
-    Widget()->image(Kit().pictures.Find(static_cast<TImage&>(Control()).Picture()));
-    Widget()->redraw();
-}
+std::unique_ptr<ControlPeer> Toolkit::Image(TImage& image) { return std::make_unique<ImagePeer>(image, *this); }
 
 }  // namespace ui::fltk

@@ -1,5 +1,3 @@
-#include "ui/fltk/label_peer.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -9,8 +7,10 @@
 #include <FL/fl_draw.H>
 
 #include "ui/fltk/control_tag.h"
+#include "ui/fltk/fltk_peer.h"
 #include "ui/fltk/fltk_text.h"
 #include "ui/fltk/text_layout.h"
+#include "ui/stdctrls.h"
 
 namespace ui::fltk {
 
@@ -57,10 +57,18 @@ private:
     }
 };
 
+// Labels: text on the parent's background, without the margin FLTK gives its own labels, so that
+// the text fits the size the label measured for itself.
+class LabelPeer : public FltkPeer {
+public:
+    LabelPeer(TLabel& label, Toolkit& toolkit) : FltkPeer(label, toolkit, MakeWidget<LabelWidget>(label)) {}
+
+protected:
+    void ShowText() override { static_cast<LabelWidget*>(Widget())->SetText(ToFltk(Control().Text())); }
+};
+
 }  // namespace
 
-LabelPeer::LabelPeer(TLabel& label, Toolkit& toolkit) : FltkPeer(label, toolkit, MakeWidget<LabelWidget>(label)) {}
-
-void LabelPeer::ShowText() { static_cast<LabelWidget*>(Widget())->SetText(ToFltk(Control().Text())); }
+std::unique_ptr<ControlPeer> Toolkit::Label(TLabel& label) { return std::make_unique<LabelPeer>(label, *this); }
 
 }  // namespace ui::fltk

@@ -1,19 +1,41 @@
-#include "ui/fltk/memo_peer.h"
-
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Scrollbar.H>
+#include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Editor.H>
 
 #include "ui/application.h"
 #include "ui/fltk/control_tag.h"
+#include "ui/fltk/fltk_peer.h"
 #include "ui/fltk/fltk_text.h"
+#include "ui/stdctrls.h"
 
 namespace ui::fltk {
 
 namespace {
+
+// Multi-line edit boxes: word wrap and a vertical scroll bar; appended lines scroll into view.
+class MemoPeer : public FltkPeer {
+public:
+    MemoPeer(TMemo& memo, Toolkit& toolkit);
+    ~MemoPeer() override;
+    bool Edit(EditCommand command) override;
+
+protected:
+    void ShowText() override;
+    void ShowFont() override;
+    void ShowDetail(Change what) override;
+
+private:
+    static void Modified(int pos, int inserted, int deleted, int restyled, const char* deletedText, void* peer);
+    int ToBufferOffset(int unitOffset) const;
+    TMemo& memo_;
+    std::unique_ptr<Fl_Text_Buffer> buffer_;
+    bool loading_ = false;  // the buffer is taking the control's text, not the user's typing
+};
 
 constexpr int ScrollBarWidth = 17;  // the system's scroll bar
 
@@ -74,7 +96,7 @@ MemoPeer::~MemoPeer() {
 void MemoPeer::Modified(int, int inserted, int deleted, int, const char*, void* peer) {
     auto& self = *static_cast<MemoPeer*>(peer);
     if (self.loading_ || (inserted == 0 && deleted == 0)) return;
-    FollowingUser following(self.Kit());
+    FollowingUser following(self.Kit().following);
     BufferText text(self.buffer_->text());
     self.memo_.SetText(FromFltk(text.get(), true));
 }
@@ -130,5 +152,7 @@ bool MemoPeer::Edit(EditCommand command) {
     }
     return false;
 }
+
+std::unique_ptr<ControlPeer> Toolkit::Memo(TMemo& memo) { return std::make_unique<MemoPeer>(memo, *this); }
 
 }  // namespace ui::fltk

@@ -1,6 +1,6 @@
-#include "ui/fltk/panel_peer.h"
-
+#include "ui/extctrls.h"
 #include "ui/fltk/control_tag.h"
+#include "ui/fltk/fltk_peer.h"
 #include "ui/fltk/fltk_text.h"
 
 namespace ui::fltk {
@@ -26,18 +26,24 @@ Fl_Group* MakeGroup(TPanel& panel) {
     return group;
 }
 
+// Panels: a group with the bevel the panel asks for, holding the widgets of its controls.
+class PanelPeer : public FltkPeer, public GroupHost {
+public:
+    PanelPeer(TPanel& panel, Toolkit& toolkit) : FltkPeer(panel, toolkit, MakeGroup(panel)) {
+        Widget()->box(Bevel(panel.BevelOuter, panel.BevelInner));
+        Widget()->color(ToFltkColor(panel.Color, FL_BACKGROUND_COLOR));
+        Widget()->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE);
+    }
+
+    Fl_Group* Group() override { return static_cast<Fl_Group*>(Widget()); }
+    TRect ClientOrigin() const override { return Placement(); }
+
+protected:
+    void ShowText() override { Widget()->copy_label(ToFltkLabel(Control().Text()).c_str()); }
+};
+
 }  // namespace
 
-PanelPeer::PanelPeer(TPanel& panel, Toolkit& toolkit) : FltkPeer(panel, toolkit, MakeGroup(panel)) {
-    Widget()->box(Bevel(panel.BevelOuter, panel.BevelInner));
-    Widget()->color(ToFltkColor(panel.Color, FL_BACKGROUND_COLOR));
-    Widget()->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE);
-}
-
-Fl_Group* PanelPeer::Group() { return static_cast<Fl_Group*>(Widget()); }
-
-TRect PanelPeer::ClientOrigin() const { return Placement(); }
-
-void PanelPeer::ShowText() { Widget()->copy_label(ToFltkLabel(Control().Text()).c_str()); }
+std::unique_ptr<ControlPeer> Toolkit::Panel(TPanel& panel) { return std::make_unique<PanelPeer>(panel, *this); }
 
 }  // namespace ui::fltk

@@ -1,11 +1,11 @@
-#include "ui/fltk/status_bar_peer.h"
-
 #include <string>
 
 #include <FL/Fl_Widget.H>
 #include <FL/fl_draw.H>
 
+#include "ui/comctrls.h"
 #include "ui/fltk/control_tag.h"
+#include "ui/fltk/fltk_peer.h"
 #include "ui/fltk/fltk_text.h"
 
 namespace ui::fltk {
@@ -37,21 +37,29 @@ protected:
     }
 };
 
+// The status bar: docked along the bottom of its window whatever its bounds say, with its one
+// simple panel's text at the left.
+class StatusBarPeer : public FltkPeer {
+public:
+    StatusBarPeer(TStatusBar& bar, Toolkit& toolkit) : FltkPeer(bar, toolkit, MakeWidget<StatusBarWidget>(bar)), bar_(bar) {}
+
+protected:
+    TRect Placement() const override {
+        const GroupHost* host = HostOf(bar_);
+        if (!host) return FltkPeer::Placement();
+        const TRect origin = host->ClientOrigin();
+        const TRect docked = bar_.DockedBounds();
+        return {origin.Left + docked.Left, origin.Top + docked.Top, docked.Width, docked.Height};
+    }
+
+    void ShowText() override { static_cast<StatusBarWidget*>(Widget())->SetText(ToFltk(bar_.Text())); }
+
+private:
+    TStatusBar& bar_;
+};
+
 }  // namespace
 
-StatusBarPeer::StatusBarPeer(TStatusBar& bar, Toolkit& toolkit)
-    : FltkPeer(bar, toolkit, MakeWidget<StatusBarWidget>(bar)) {}
-
-TRect StatusBarPeer::Placement() const {
-    const GroupHost* host = HostOf(Control());
-    const TWinControl* parent = Control().Parent();
-    if (!host || !parent) return FltkPeer::Placement();
-    const TRect origin = host->ClientOrigin();
-    const int height = Control().BoundsRect().Height > 0 ? Control().BoundsRect().Height : DefaultHeight;
-    const TRect& client = parent->BoundsRect();
-    return {origin.Left, origin.Top + client.Height - height, client.Width, height};
-}
-
-void StatusBarPeer::ShowText() { static_cast<StatusBarWidget*>(Widget())->SetText(ToFltk(Control().Text())); }
+std::unique_ptr<ControlPeer> Toolkit::StatusBar(TStatusBar& bar) { return std::make_unique<StatusBarPeer>(bar, *this); }
 
 }  // namespace ui::fltk

@@ -1,28 +1,31 @@
 #pragma once
-// What every peer needs of the backend: fonts, pictures, and a way to tell a model change that
-// merely follows the user's input from one the program made.
+// What every peer needs of the backend: fonts, pictures, and whether the model is following the
+// user's input; and the peer that renders each kind of control, each made in its own peer's file
+// (Label in label_peer.cpp, ...).
 #include "ui/fltk/font_table.h"
 #include "ui/fltk/picture_store.h"
+#include "ui/following.h"
+#include "ui/peer_factory.h"
 
 namespace ui::fltk {
 
-struct Toolkit {
+class Toolkit : public PeerFactory {
+public:
     FontTable fonts;
     PictureStore pictures;
-    // While above zero, the model is taking over what the widgets already show, and peers leave
-    // the widgets alone, so that the caret and selection stay where the user put them.
-    int following = 0;
-};
+    Following following;
 
-class FollowingUser {
-public:
-    explicit FollowingUser(Toolkit& toolkit) : toolkit_(toolkit) { ++toolkit_.following; }
-    ~FollowingUser() { --toolkit_.following; }
-    FollowingUser(const FollowingUser&) = delete;
-    FollowingUser& operator=(const FollowingUser&) = delete;
-
-private:
-    Toolkit& toolkit_;
+    std::unique_ptr<ControlPeer> Form(TForm& form) override;
+    std::unique_ptr<ControlPeer> Label(TLabel& label) override;
+    std::unique_ptr<ControlPeer> Edit(TEdit& edit) override;
+    std::unique_ptr<ControlPeer> Memo(TMemo& memo) override;
+    std::unique_ptr<ControlPeer> Button(TButton& button) override;
+    std::unique_ptr<ControlPeer> BitBtn(TBitBtn& button) override;
+    std::unique_ptr<ControlPeer> ComboBox(TComboBox& combo) override;
+    std::unique_ptr<ControlPeer> Panel(TPanel& panel) override;
+    std::unique_ptr<ControlPeer> Image(TImage& image) override;
+    std::unique_ptr<ControlPeer> ProgressBar(TProgressBar& bar) override;
+    std::unique_ptr<ControlPeer> StatusBar(TStatusBar& bar) override;
 };
 
 }  // namespace ui::fltk

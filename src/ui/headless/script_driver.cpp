@@ -11,6 +11,7 @@
 #include "ui/dispatch.h"
 #include "ui/form.h"
 #include "ui/menus.h"
+#include "ui/role_button.h"
 #include "ui/stdctrls.h"
 
 namespace ui {
@@ -25,12 +26,6 @@ std::vector<TButton*> VisibleButtons(const TForm& form) {
         return a->BoundsRect().Left < b->BoundsRect().Left;
     });
     return buttons;
-}
-
-TButton* FindButton(const TForm& form, bool TButton::*role) {
-    for (TButton* button : VisibleButtons(form))
-        if (button->*role && button->Enabled()) return button;
-    return nullptr;
 }
 
 std::string ControlLine(const std::string& name, const TControl& c) {
@@ -118,20 +113,13 @@ void ScriptDriver::Invoke(TForm& form, const UString& name) {
     }
 }
 
+// The key goes where it goes on a real window. Only here, Escape on a modal window without a
+// cancel button closes it as its close box would, so that a script can put any box away.
 void ScriptDriver::Key(TForm& form, const UString& text) {
-    if (text == u"Tab" || text == u"Shift+Tab") return form.SelectNext(text == u"Tab");
-    if (text == u"Enter" || text == u"Escape") {
-        // Enter presses the button that has the focus, else the default one.
-        auto* focused = dynamic_cast<TButton*>(form.ActiveControl());
-        TButton* button = text == u"Enter" && focused && focused->Enabled() ? focused
-                          : FindButton(form, text == u"Enter" ? &TButton::Default : &TButton::Cancel);
-        if (button) button->Click();
-        else if (text == u"Escape" && form.Modal()) form.Close();
-        return;
-    }
-    const TShortCut shortCut = TextToShortCut(text);
-    if (!shortCut) return Fail("key " + ToUtf8(text) + ": not a shortcut");
-    form.HandleShortCut(shortCut);
+    const TShortCut key = TextToShortCut(text);
+    if (!key) return Fail("key " + ToUtf8(text) + ": not a shortcut");
+    if (key.Key == KeyEscape && form.Modal() && !RoleButton(form, false)) return form.Close();
+    form.HandleKey(key);
 }
 
 void ScriptDriver::Type(TForm& form, const UString& rest) {
@@ -147,15 +135,9 @@ void ScriptDriver::Type(TForm& form, const UString& rest) {
 
 // The mouse over a control shows its hint and tells the control; over the background, the form.
 void ScriptDriver::Mouse(TForm& form, const UString& name) {
-    if (name.empty()) {
-        Application().SetHint(u"");
-        return form.MouseMove();
-    }
+    if (name.empty()) return form.MouseOver(nullptr);
     TComponent* target = form.FindComponent(name);
-    if (auto* control = dynamic_cast<TControl*>(target)) {
-        Application().SetHint(control->Hint());
-        return control->MouseMove();
-    }
+    if (auto* control = dynamic_cast<TControl*>(target)) return form.MouseOver(control);
     if (auto* item = dynamic_cast<TMenuItem*>(target)) return Application().SetHint(item->Hint());
     Fail("mouse " + ToUtf8(name) + ": no such control");
 }

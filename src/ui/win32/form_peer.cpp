@@ -3,10 +3,7 @@
 #include "ui/application.h"
 #include "ui/dispatch.h"
 #include "ui/extctrls.h"
-#include "ui/role_button.h"
-#include "ui/stdctrls.h"
 #include "ui/win32/colors.h"
-#include "ui/win32/peer_factory.h"
 #include "ui/win32/window_classes.h"
 
 namespace ui::win32 {
@@ -29,27 +26,27 @@ FrameStyle StyleOf(const TForm& form) {
     return {WS_OVERLAPPEDWINDOW, exStyle};
 }
 
-bool IsFixedSize(const TForm& form) {
-    const TSizeConstraints& c = form.Constraints;
-    return form.BorderStyle != TBorderStyle::Sizeable ||
-           (c.MinWidth > 0 && c.MinWidth == c.MaxWidth && c.MinHeight > 0 && c.MinHeight == c.MaxHeight);
-}
-
 // Other forms belong to the main window: they stay above it and go with it.
 HWND OwnerOf(const TForm& form) {
     TForm* main = Application().MainForm();
     if (!main || main == &form) return nullptr;
-    auto* peer = dynamic_cast<FormPeer*>(main->Peer());
+    FormPeer* peer = FormPeer::Of(*main);
     return peer ? peer->Window() : nullptr;
 }
 
-// The key as the system's shortcuts name it: letters upper-case, digits as they are.
-char16_t ShortCutKey(WPARAM key) {
-    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<char16_t>(key);
-    return 0;
-}
-
 bool KeyDown(int key) { return ::GetKeyState(key) < 0; }
+
+// The key as the form routes it: Tab, Enter and Escape by name, letters and digits as their
+// virtual keys name them; no key for any other.
+TShortCut KeyOf(const MSG& message) {
+    const WPARAM key = message.wParam;
+    TShortCut pressed{0, KeyDown(VK_CONTROL), KeyDown(VK_SHIFT), message.message == WM_SYSKEYDOWN || KeyDown(VK_MENU)};
+    if (key == VK_TAB) pressed.Key = KeyTab;
+    else if (key == VK_RETURN) pressed.Key = KeyEnter;
+    else if (key == VK_ESCAPE) pressed.Key = KeyEscape;
+    else if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) pressed.Key = static_cast<char16_t>(key);
+    return pressed;
+}
 
 // The control whose window this is, or the nearest above it: a combo box's inner edit box leads
 // to the combo box.
@@ -61,20 +58,19 @@ TControl* ControlAt(HWND window, HWND form) {
 
 }  // namespace
 
-FormPeer::FormPeer(TForm& form, Backend& backend) : form_(form), backend_(backend) {
+FormPeer::FormPeer(TForm& form, Toolkit& toolkit) : form_(form), toolkit_(toolkit) {
     const FrameStyle frame = StyleOf(form);
     window_ = ::CreateWindowExW(frame.exStyle, FormClass, Wide(form.Text()).c_str(), frame.style, CW_USEDEFAULT,
                                 CW_USEDEFAULT, form.ClientWidth(), form.ClientHeight(), OwnerOf(form), nullptr,
                                 Instance(), this);
     if (!window_) throw Exception(u"Cannot create the window \"" + form.Text() + u"\"");
-    ::SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(backend.fonts.Get(form.Font())), FALSE);
+    ::SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(toolkit.fonts.Get(form.Font())), FALSE);
     if (!form.Icon.empty())
-        if (HICON icon = backend.pictures.Icon(form.Icon)) ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        if (HICON icon = toolkit.pictures.Icon(form.Icon)) ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     if (form.BorderStyle == TBorderStyle::Sizeable) {
         ::SendMessageW(window_, WM_SETICON, ICON_SMALL, ::GetClassLongPtrW(window_, GCLP_HICON));
     }
     if (form.Menu) menuBar_ = std::make_unique<MenuBar>(*form.Menu, window_);
-    FitClientSize();
 }
 
 FormPeer::~FormPeer() {
@@ -90,6 +86,8 @@ FormPeer* FormPeer::OfWindow(HWND window) {
     if (!root || !::GetClassNameW(root, className, 16) || std::wstring(className) != FormClass) return nullptr;
     return reinterpret_cast<FormPeer*>(::GetWindowLongPtrW(root, GWLP_USERDATA));
 }
+
+FormPeer* FormPeer::Of(const TForm& form) { return dynamic_cast<FormPeer*>(form.Peer()); }
 
 // The frame is whatever the system draws around the client area: the outer size follows from it,
 // and a menu bar that wraps to two lines is allowed for by measuring the result.
@@ -110,9 +108,9 @@ void FormPeer::FitClientSize() {
 
 // A window whose size is fixed keeps the outer size that holds its client area; the designed
 // outer limits assume one frame size and would cut the client area under another.
-void FormPeer::FixedSize(MINMAXINFO& limits) const {
+void FormPeer::LimitTracking(MINMAXINFO& limits) const {
     if (fitting_) return;
-    if (IsFixedSize(form_)) {
+    if (form_.FixedSize()) {
         RECT outer;
         ::GetWindowRect(window_, &outer);
         limits.ptMinTrackSize = limits.ptMaxTrackSize = {outer.right - outer.left, outer.bottom - outer.top};
@@ -129,31 +127,13 @@ void FormPeer::Changed(Change what) {
     switch (what) {
         case Change::Text: ::SetWindowTextW(window_, Wide(form_.Text()).c_str()); return;
         case Change::Focus: return ShowFocus();
-        case Change::Bounds:
-            FitClientSize();
-            // Controls docked to an edge follow the new size.
-            for (TControl* control : form_.Controls())
-                if (control->Peer()) control->Peer()->Changed(Change::Bounds);
-            return;
+        case Change::Bounds: FitClientSize(); return;
         default: return;
     }
 }
 
 void FormPeer::Repaint() {
     ::RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
-void FormPeer::BuildControls(TWinControl& parent) {
-    for (TControl* control : parent.Controls()) {
-        if (!control->Peer()) {
-            if (std::unique_ptr<Win32Peer> peer = MakePeer(*control, backend_)) {
-                Win32Peer& made = *peer;
-                control->SetPeer(std::move(peer));
-                made.ShowAll();
-            }
-        }
-        if (auto* inner = dynamic_cast<TWinControl*>(control)) BuildControls(*inner);
-    }
 }
 
 void FormPeer::PlaceOnFirstShow() {
@@ -176,7 +156,6 @@ void FormPeer::PlaceOnFirstShow() {
 }
 
 void FormPeer::Show() {
-    BuildControls(form_);
     PlaceOnFirstShow();
     ::ShowWindow(window_, SW_SHOW);
     ::UpdateWindow(window_);
@@ -186,7 +165,7 @@ void FormPeer::Show() {
 void FormPeer::Hide() { ::ShowWindow(window_, SW_HIDE); }
 
 void FormPeer::ShowFocus() {
-    if (backend_.following || !::IsWindowVisible(window_)) return;
+    if (toolkit_.following.Active() || !::IsWindowVisible(window_)) return;
     TWinControl* active = form_.ActiveControl();
     auto* peer = active ? dynamic_cast<Win32Peer*>(active->Peer()) : nullptr;
     if (!peer || !peer->Window()) return;
@@ -194,50 +173,21 @@ void FormPeer::ShowFocus() {
     peer->Changed(Change::Selection);  // taking the focus selects an edit box's whole text
 }
 
-bool FormPeer::HandleKey(const MSG& message) {
-    const WPARAM key = message.wParam;
-    const bool ctrl = KeyDown(VK_CONTROL), alt = message.message == WM_SYSKEYDOWN || KeyDown(VK_MENU),
-               shift = KeyDown(VK_SHIFT);
-    if (key == VK_TAB && !ctrl && !alt) {
-        Dispatch([&] { form_.SelectNext(!shift); });
-        return true;
-    }
-    if ((ctrl || alt) && ShortCutKey(key)) {
-        bool handled = false;
-        Dispatch([&] { handled = form_.HandleShortCut({ShortCutKey(key), ctrl, shift, alt}); });
-        if (handled) return true;
-    }
-    if (key == VK_RETURN && !ctrl && !alt) return PressButtonForKey(form_, true);
-    if (key == VK_ESCAPE) {
-        PressButtonForKey(form_, false);
-        return true;
-    }
-    return false;
-}
+bool FormPeer::HandleKey(const MSG& message) { return form_.HandleKey(KeyOf(message)); }
 
 void FormPeer::AfterMessage(const MSG& message) {
     FollowFocus();
     if (message.message == WM_MOUSEMOVE) FollowMouse(message.hwnd);
 }
 
-
 void FormPeer::FollowFocus() {
     auto* target = dynamic_cast<TWinControl*>(ControlAt(::GetFocus(), window_));
     if (!target || target == form_.ActiveControl()) return;
-    FollowingUser following(backend_);
+    FollowingUser following(toolkit_.following);
     Dispatch([&] { form_.SetActiveControl(target); });
 }
 
-// The hint of the control under the mouse, none over the window's background, as the system's
-// application takes it.
-void FormPeer::FollowMouse(HWND under) {
-    TControl* control = ControlAt(under, window_);
-    const UString hint = control ? control->Hint() : UString();
-    if (hint != Application().Hint()) Dispatch([&] { Application().SetHint(hint); });
-    // The control under the mouse hears of the move; over the background, the window itself.
-    TControl& moved = control ? *control : static_cast<TControl&>(form_);
-    moved.MouseMove();
-}
+void FormPeer::FollowMouse(HWND under) { form_.MouseOver(ControlAt(under, window_)); }
 
 LRESULT FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -279,7 +229,7 @@ LRESULT FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 return reinterpret_cast<LRESULT>(::GetStockObject(DC_BRUSH));
             }
             break;
-        case WM_GETMINMAXINFO: FixedSize(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
+        case WM_GETMINMAXINFO: LimitTracking(*reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
         default: break;
     }
     return ::DefWindowProcW(window_, message, wParam, lParam);
@@ -295,5 +245,7 @@ LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     if (!peer || peer->Window() != window) return ::DefWindowProcW(window, message, wParam, lParam);
     return peer->Handle(message, wParam, lParam);
 }
+
+std::unique_ptr<ControlPeer> Toolkit::Form(TForm& form) { return std::make_unique<FormPeer>(form, *this); }
 
 }  // namespace ui::win32

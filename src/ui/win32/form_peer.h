@@ -13,7 +13,7 @@ namespace ui::win32 {
 
 class FormPeer : public ControlPeer, public HostPeer {
 public:
-    FormPeer(TForm& form, Backend& backend);
+    FormPeer(TForm& form, Toolkit& toolkit);
     ~FormPeer() override;
     FormPeer(const FormPeer&) = delete;
     FormPeer& operator=(const FormPeer&) = delete;
@@ -22,7 +22,6 @@ public:
     void Repaint() override;
     HWND ClientWindow() const override { return window_; }
 
-    // Makes the windows of controls that have none yet, then shows the window.
     void Show();
     void Hide();
     HWND Window() const { return window_; }
@@ -36,18 +35,19 @@ public:
 
     // The peer of the form a window belongs to; null for other windows.
     static FormPeer* OfWindow(HWND window);
+    // The peer of a form whose window this backend made; null for another form.
+    static FormPeer* Of(const TForm& form);
 
 private:
-    void BuildControls(TWinControl& parent);
     void FitClientSize();
     void PlaceOnFirstShow();
     void ShowFocus();
     void FollowFocus();
     void FollowMouse(HWND under);
-    void FixedSize(MINMAXINFO& limits) const;
+    void LimitTracking(MINMAXINFO& limits) const;
 
     TForm& form_;
-    Backend& backend_;
+    Toolkit& toolkit_;
     HWND window_ = nullptr;
     std::unique_ptr<MenuBar> menuBar_;
     bool placed_ = false;

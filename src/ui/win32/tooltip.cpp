@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "ui/win32/backend.h"
-
 namespace ui::win32 {
 
 Tooltip::~Tooltip() {

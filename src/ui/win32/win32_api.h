@@ -1,6 +1,6 @@
 #pragma once
-// The Windows headers for the backend, with the common controls and dialogs, and the conversions
-// of the system's UTF-16 texts to the wide strings of the calls.
+// The Windows headers for the backend, with the common controls and dialogs, the conversions of
+// the system's UTF-16 texts to the wide strings of the calls, and the module the windows belong to.
 #include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
@@ -21,5 +21,8 @@ inline UString FromWide(const wchar_t* text, std::size_t length) {
 
 // A window's whole text.
 UString WindowText(HWND window);
+
+// The module's instance, which registers and owns the window classes.
+HINSTANCE Instance();
 
 }  // namespace ui::win32

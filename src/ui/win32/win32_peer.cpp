@@ -14,8 +14,8 @@ HWND HostWindowOf(const TControl& control) {
     return host ? host->ClientWindow() : nullptr;
 }
 
-Win32Peer::Win32Peer(TControl& control, Backend& backend, const WindowKind& kind)
-    : control_(control), backend_(backend) {
+Win32Peer::Win32Peer(TControl& control, Toolkit& toolkit, const WindowKind& kind)
+    : WidgetPeer(control, toolkit.following), toolkit_(toolkit) {
     window_ = ::CreateWindowExW(kind.exStyle, kind.className, L"", kind.style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0,
                                 0, HostWindowOf(control), nullptr, Instance(), nullptr);
     if (!window_) return;
@@ -35,46 +35,32 @@ Win32Peer* Win32Peer::FromWindow(HWND window) {
     return window ? static_cast<Win32Peer*>(::GetPropW(window, PeerProperty)) : nullptr;
 }
 
-void Win32Peer::ShowAll() {
-    for (Change what : {Change::Bounds, Change::Enabled, Change::Font, Change::Text, Change::Lines, Change::Position,
-                        Change::Items, Change::Selection, Change::Picture, Change::Hint, Change::Visible})
-        Changed(what);
+void Win32Peer::ShowBounds() {
+    const TRect to = Placement();
+    ::SetWindowPos(window_, nullptr, to.Left, to.Top, to.Width, to.Height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32Peer::Changed(Change what) {
-    if (!window_) return;
-    if (backend_.following && (what == Change::Text || what == Change::Selection || what == Change::Lines)) return;
-    switch (what) {
-        case Change::Bounds: {
-            const TRect to = Placement();
-            ::SetWindowPos(window_, nullptr, to.Left, to.Top, to.Width, to.Height, SWP_NOZORDER | SWP_NOACTIVATE);
-            return;
-        }
-        case Change::Visible: ::ShowWindow(window_, control_.Visible() ? SW_SHOWNA : SW_HIDE); return;
-        case Change::Enabled: ::EnableWindow(window_, control_.Enabled()); return;
-        case Change::Font: return ShowFont();
-        case Change::Text: return ShowText();
-        case Change::Focus: return;
-        case Change::Hint: return ShowHint();
-        default: return ShowDetail(what);
-    }
-}
+void Win32Peer::ShowVisible() { ::ShowWindow(window_, Control().Visible() ? SW_SHOWNA : SW_HIDE); }
+
+void Win32Peer::ShowEnabled() { ::EnableWindow(window_, Control().Enabled()); }
 
 void Win32Peer::Repaint() {
     if (window_) ::RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-TRect Win32Peer::Placement() const { return control_.BoundsRect(); }
+TRect Win32Peer::Placement() const { return Control().BoundsRect(); }
 
-void Win32Peer::ShowText() { ::SetWindowTextW(window_, Wide(control_.Text()).c_str()); }
+void Win32Peer::ShowText() { ::SetWindowTextW(window_, Wide(Control().Text()).c_str()); }
 
 void Win32Peer::ShowHint() {
-    const UString text = control_.ShowHint() ? GetShortHint(control_.Hint()) : UString();
+    const UString text = Control().ShowHint() ? GetShortHint(Control().Hint()) : UString();
     if (!tooltip_ && text.empty()) return;
     if (!tooltip_) tooltip_ = std::make_unique<Tooltip>(window_);
     tooltip_->Show(text);
 }
 
-void Win32Peer::ShowFont() { ::SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(backend_.fonts.Get(control_.Font())), TRUE); }
+void Win32Peer::ShowFont() {
+    ::SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(toolkit_.fonts.Get(Control().Font())), TRUE);
+}
 
 }  // namespace ui::win32

@@ -1,11 +1,12 @@
 #pragma once
 // The common part of the peers that render controls as native child windows: place, visibility,
-// enabled state, font and text, taken from the control whenever it changes; and the way back from
-// a window to its peer, for the notifications the window sends.
+// enabled state, font, text and hint, taken from the control whenever it changes; and the way
+// back from a window to its peer, for the notifications the window sends.
 #include <memory>
 
 #include "ui/control.h"
-#include "ui/win32/backend.h"
+#include "ui/widget_peer.h"
+#include "ui/win32/toolkit.h"
 #include "ui/win32/tooltip.h"
 #include "ui/win32/win32_api.h"
 
@@ -28,43 +29,46 @@ struct WindowKind {
     DWORD exStyle = 0;
 };
 
-class Win32Peer : public ControlPeer {
+class Win32Peer : public WidgetPeer {
 public:
-    Win32Peer(TControl& control, Backend& backend, const WindowKind& kind);
+    Win32Peer(TControl& control, Toolkit& toolkit, const WindowKind& kind);
     ~Win32Peer() override;
     Win32Peer(const Win32Peer&) = delete;
     Win32Peer& operator=(const Win32Peer&) = delete;
 
-    void Changed(Change what) override;
     void Repaint() override;
-    // Applies the control's whole state, once the peer is in place.
-    void ShowAll();
 
     HWND Window() const { return window_; }
-    TControl& Control() const { return control_; }
     // A WM_COMMAND notification of the window (BN_CLICKED, EN_CHANGE, ...).
     virtual void Command(WORD) {}
 
-    PictureStore& Pictures() const { return backend_.pictures; }
+    PictureStore& Pictures() const { return toolkit_.pictures; }
 
     // The peer that made the window; null for windows of no control.
     static Win32Peer* FromWindow(HWND window);
 
 protected:
-    Backend& Kit() const { return backend_; }
+    Toolkit& Kit() const { return toolkit_; }
     virtual TRect Placement() const;
-    virtual void ShowText();
-    virtual void ShowFont();
-    // The hint as a tooltip, when the control asks for one.
-    void ShowHint();
-    // The changes that only some controls have: lines, position, items, selection, picture.
-    virtual void ShowDetail(Change) {}
+    bool HasWidget() const override { return window_ != nullptr; }
+    void ShowBounds() override;
+    void ShowVisible() override;
+    void ShowEnabled() override;
+    void ShowText() override;
+    void ShowFont() override;
+    void ShowHint() override;
 
 private:
-    TControl& control_;
-    Backend& backend_;
+    Toolkit& toolkit_;
     std::unique_ptr<Tooltip> tooltip_;
     HWND window_;
 };
+
+// The control of that kind whose window this is; null for any other window.
+template <class Control>
+Control* ControlOfWindow(HWND window) {
+    auto* peer = Win32Peer::FromWindow(window);
+    return peer ? dynamic_cast<Control*>(&peer->Control()) : nullptr;
+}
 
 }  // namespace ui::win32

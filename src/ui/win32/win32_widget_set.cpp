@@ -8,6 +8,7 @@
 
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/peer_factory.h"
 #include "ui/win32/file_dialog.h"
 #include "ui/win32/form_peer.h"
 #include "ui/win32/window_classes.h"
@@ -15,8 +16,6 @@
 namespace ui {
 
 namespace win32 {
-
-HINSTANCE Instance() { return ::GetModuleHandleW(nullptr); }
 
 namespace {
 
@@ -75,9 +74,12 @@ public:
         RegisterWindowClasses();
     }
 
-    void ShowForm(TForm& form) override { Peer(form).Show(); }
+    void ShowForm(TForm& form) override {
+        EnsurePeers(form, kit_);
+        if (FormPeer* peer = FormPeer::Of(form)) peer->Show();
+    }
     void HideForm(TForm& form) override {
-        if (auto* peer = dynamic_cast<FormPeer*>(form.Peer())) peer->Hide();
+        if (FormPeer* peer = FormPeer::Of(form)) peer->Hide();
     }
 
     void RunMessageLoop(TApplication& application) override {
@@ -88,7 +90,7 @@ public:
 
     void RunModal(TForm& form) override {
         form.Show();
-        HWND window = Peer(form).Window();
+        HWND window = WindowOf(form);
         {
             const DisabledWindows others(window);
             ::EnableWindow(window, TRUE);
@@ -106,7 +108,7 @@ public:
     // are handled, so it paints and moves, and finished() is asked at least every 20 ms.
     void RunWhileWaiting(TForm& form, const std::function<bool()>& finished) override {
         form.Show();
-        HWND window = Peer(form).Window();
+        HWND window = WindowOf(form);
         const DisabledWindows others(window);
         ::EnableWindow(window, TRUE);
         HandleMessagesUntil(finished, [](const MSG&) { return true; });
@@ -118,19 +120,12 @@ public:
         HandleMessagesUntil(finished, [](const MSG& message) { return !IsUserInput(message.message); });
     }
 
-    void RepaintForm(TForm& form) override {
-        if (form.Peer()) form.Peer()->Repaint();
-    }
-
     void SetCursor(TCursor cursor) override {
         const auto shape = cursor == TCursor::HourGlass ? IDC_WAIT : cursor == TCursor::HandPoint ? IDC_HAND : IDC_ARROW;
         ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(shape)));
     }
 
-    std::uintptr_t WindowHandle(const TForm& form) override {
-        auto* peer = dynamic_cast<FormPeer*>(form.Peer());
-        return peer ? reinterpret_cast<std::uintptr_t>(peer->Window()) : 0;
-    }
+    std::uintptr_t WindowHandle(const TForm& form) override { return reinterpret_cast<std::uintptr_t>(WindowOf(form)); }
 
     TSize TextExtent(const TFont& font, UStringView text) override { return kit_.fonts.TextExtent(font, text); }
     TTextMetric TextMetrics(const TFont& font) override { return kit_.fonts.Metrics(font); }
@@ -174,17 +169,14 @@ public:
 
     bool ExecuteFileDialog(TFileDialog& dialog) override {
         TForm* main = Application().MainForm();
-        auto* peer = main ? dynamic_cast<FormPeer*>(main->Peer()) : nullptr;
-        return RunFileDialog(dialog, peer ? peer->Window() : nullptr);
+        return RunFileDialog(dialog, main ? WindowOf(*main) : nullptr);
     }
 
 private:
-    FormPeer& Peer(TForm& form) {
-        if (auto* peer = dynamic_cast<FormPeer*>(form.Peer())) return *peer;
-        auto peer = std::make_unique<FormPeer>(form, kit_);
-        FormPeer& made = *peer;
-        form.SetPeer(std::move(peer));
-        return made;
+    // The form's window; null while it has none.
+    static HWND WindowOf(const TForm& form) {
+        FormPeer* peer = FormPeer::Of(form);
+        return peer ? peer->Window() : nullptr;
     }
 
     static BOOL CALLBACK FindShown(HWND window, LPARAM found) {
@@ -242,7 +234,7 @@ private:
         return true;
     }
 
-    Backend kit_;
+    Toolkit kit_;
 };
 
 }  // namespace

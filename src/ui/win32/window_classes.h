@@ -9,8 +9,10 @@ inline constexpr const wchar_t* FormClass = L"VorlForm";
 inline constexpr const wchar_t* PanelClass = L"VorlPanel";
 inline constexpr const wchar_t* PictureClass = L"VorlPicture";
 
-// The form's window procedure lives with the form's peer.
+// The window procedures, each living with the peer of its class.
 LRESULT CALLBACK FormWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK PictureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 void RegisterWindowClasses();
 

@@ -125,5 +125,16 @@ TEST_F(RealWindowTest, TheMouseOverAControlShowsItsHintOverTheBackgroundNone) {
     EXPECT_EQ(Application().Hint(), u"");
 }
 
+// Over the window's background the window itself hears of the move, as a control does over it.
+TEST_F(RealWindowTest, TheMouseOverTheBackgroundTellsTheWindow) {
+    int windowMoves = 0;
+    form_.OnMouseMove = [&] { ++windowMoves; };
+    Show();
+    MoveTo(*form_.edit);
+    const int overTheEdit = windowMoves;
+    RunXdotool({"mousemove", "--window", WindowId(Window()), "250", "240"});
+    EXPECT_GT(windowMoves, overTheEdit);
+}
+
 }  // namespace
 }  // namespace vorl_test
