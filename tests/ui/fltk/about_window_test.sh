@@ -11,7 +11,7 @@ wm_close=$2
 pointer_shape=$3
 artifacts=$4
 work=$(mktemp -d)
-source "$(dirname "$0")/xvfb_lib.sh"
+source "$(dirname "$0")/../../support/xvfb_lib.sh"
 trap remove_test_work EXIT
 
 start_display

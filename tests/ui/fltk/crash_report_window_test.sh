@@ -9,14 +9,8 @@ updater=$1
 wm_close=$2
 artifacts=$3
 work=$(mktemp -d)
-server_pid=''
-source "$(dirname "$0")/xvfb_lib.sh"
-cleanup() {
-  stop_test_processes
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../../support/xvfb_lib.sh"
+trap remove_test_work EXIT
 
 start_display
 

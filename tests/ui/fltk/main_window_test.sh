@@ -8,7 +8,7 @@ updater=$1
 wm_close=$2
 artifacts=$3
 work=$(mktemp -d)
-source "$(dirname "$0")/xvfb_lib.sh"
+source "$(dirname "$0")/../../support/xvfb_lib.sh"
 trap remove_test_work EXIT
 
 start_display

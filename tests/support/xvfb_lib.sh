@@ -1,11 +1,14 @@
-# Shared by the real-window shell tests: a display of their own, waiting, failing, screenshots.
-# Sourced; expects $work (a scratch folder) to exist.
+# Shared by the real-window shell tests of both builds: a display of their own, waiting, failing,
+# screenshots. Sourced; expects $work (a scratch folder) to exist.
 
+xvfb_lib_dir=$(dirname "${BASH_SOURCE[0]}")
 xvfb_pid=''
 updater_pid=''
+server_pid=''
 
 stop_test_processes() {
   [ -n "$updater_pid" ] && kill "$updater_pid" 2>/dev/null || true
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 
@@ -41,6 +44,15 @@ start_display() {
   export DISPLAY=":$(head -n1 "$work/display")"
 }
 
+# start_demo_servers TOOLS_DIR DEMO_DIR: the demonstration's update server and mail sink
+# (tools/demo-server) until the test ends; sets port and smtp_port.
+start_demo_servers() {
+  "$1/demo-server" "$2" >"$work/server.out" 2>&1 &
+  server_pid=$!
+  wait_for 100 test -s "$work/server.out" && read -r port smtp_port <"$work/server.out" && [[ $smtp_port =~ ^[0-9]+$ ]] \
+    || fail "the demonstration's servers did not start: $(cat "$work/server.out")"
+}
+
 # find_window: the updater's window, once it is there.
 find_window() {
   timeout 30 xdotool search --sync --name '^vorl Updater$' | head -n1 || fail "no window titled \"vorl Updater\""
@@ -73,5 +85,5 @@ close_window() {
 
 # A loopback port nothing listens on: it was free a moment ago and is closed again.
 closed_port() {
-  /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+  /usr/bin/python3 "$xvfb_lib_dir/../peers/serve_peers.py" port
 }
