@@ -61,10 +61,13 @@ def write(path, text):
         f.write(text)
 
 
+def missing(what, package):
+    return CannotStart("%s is missing: install the Debian package %s (tools/install-deps test does)" % (what, package))
+
+
 def required(path, package):
     if not os.access(path, os.X_OK):
-        raise CannotStart("%s is missing: install the Debian package %s (tools/install-deps test does)"
-                          % (path, package))
+        raise missing(path, package)
     return path
 
 
@@ -72,8 +75,7 @@ def python_with(module, package):
     """The interpreter, once it is known to have module."""
     import importlib.util
     if importlib.util.find_spec(module) is None:
-        raise CannotStart("%s is missing: install the Debian package %s (tools/install-deps test does)"
-                          % (module, package))
+        raise missing(module, package)
     return required(PYTHON, "python3")
 
 
@@ -115,7 +117,8 @@ def pyftpdlib(folder, port, options):
     os.makedirs(os.path.join(folder, "root"), exist_ok=True)
     accounts = os.path.join(folder, "accounts")
     open(accounts, "a").close()  # whoever uses the server names the account
-    return [python_with("pyftpdlib", "python3-pyftpdlib"), os.path.join(PEERS_DIR, "ftp_account_server.py"), str(port), accounts]
+    return [python_with("pyftpdlib", "python3-pyftpdlib"), os.path.join(PEERS_DIR, "ftp_account_server.py"), str(port),
+            accounts]
 
 
 SERVERS = {"nginx": nginx, "tinyproxy": tinyproxy, "aiosmtpd": aiosmtpd, "vsftpd": vsftpd, "pyftpdlib": pyftpdlib}

@@ -70,7 +70,8 @@ class Launcher(unittest.TestCase):
             self.assertEqual(os.listdir(os.path.join(demo, "mail")), [], "the earlier run's mail is gone")
             with smtplib.SMTP("127.0.0.1", smtp_port, timeout=10) as smtp:
                 smtp.login("tkrplx", "Kstone58")
-                smtp.sendmail("updater@vorl.example", ["updater-bugs@vorl.example"], b"Subject: crash\r\n\r\nbody\r\n")
+                smtp.sendmail("updater@vorl.example", ["updater-bugs@vorl.example"],
+                              b"Subject: crash\r\n\r\nbody\r\n")
             with open(os.path.join(demo, "mail", "001.env")) as f:
                 self.assertIn("to updater-bugs@vorl.example", f.read())
             with open(os.path.join(demo, "mail", "001.eml"), "rb") as f:
@@ -107,7 +108,8 @@ class Launcher(unittest.TestCase):
                    "    for name, value in sorted(os.environ.items()):\n"
                    "        if name.startswith('VORL_PEER_'):\n"
                    "            port, folder = value.split(':', 1)\n"
-                   "            s = socket.socket(); answered = s.connect_ex(('127.0.0.1', int(port))) == 0; s.close()\n"
+                   "            with socket.socket() as s:\n"
+                   "                answered = s.connect_ex(('127.0.0.1', int(port))) == 0\n"
                    "            f.write('%s %s %s %s\\n' % (name, port, folder, answered))\n"
                    "sys.exit(7)\n")
         base = os.path.join(self.folder, "peers")

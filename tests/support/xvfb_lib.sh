@@ -49,8 +49,8 @@ start_display() {
 start_demo_servers() {
   "$1/demo-server" "$2" >"$work/server.out" 2>&1 &
   server_pid=$!
-  wait_for 100 test -s "$work/server.out" && read -r port smtp_port <"$work/server.out" && [[ $smtp_port =~ ^[0-9]+$ ]] \
-    || fail "the demonstration's servers did not start: $(cat "$work/server.out")"
+  wait_for 100 test -s "$work/server.out" && read -r port smtp_port <"$work/server.out" \
+    && [[ $smtp_port =~ ^[0-9]+$ ]] || fail "the demonstration's servers did not start: $(cat "$work/server.out")"
 }
 
 # find_window: the updater's window, once it is there.
