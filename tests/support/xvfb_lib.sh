@@ -1,5 +1,5 @@
 # Shared by the real-window shell tests of both builds: a display of their own, waiting, failing,
-# screenshots. Sourced; expects $work (a scratch folder) to exist.
+# screenshots. Sourced; start_test begins a test.
 
 xvfb_lib_dir=$(dirname "${BASH_SOURCE[0]}")
 xvfb_pid=''
@@ -12,10 +12,18 @@ stop_test_processes() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 
-# The end of a test that keeps nothing but its scratch folder: trap remove_test_work EXIT.
+# The end of a test that keeps nothing but its scratch folder.
 remove_test_work() {
   stop_test_processes
   rm -rf "$work"
+}
+
+# The start of a test: a scratch folder $work, removed with the test's processes when the script
+# ends (remove_test_work, unless the test traps EXIT itself), and a display of its own.
+start_test() {
+  work=$(mktemp -d)
+  trap remove_test_work EXIT
+  start_display
 }
 
 fail() {

@@ -11,9 +11,9 @@ facts=$2
 build=$3
 tools=$4
 artifacts=$5
-work=$(mktemp -d)
 export WINEPREFIX="$build/wineprefix"
 source "$(dirname "$0")/../support/xvfb_lib.sh"
+start_test
 # The prefix is shared with the other Windows tests, which must find no workstation laid out in it:
 # the demonstration's components, its drive D: (a folder of this run) and its settings go too.
 cleanup() {
@@ -27,7 +27,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_display
 # Wine's processes of an earlier display, which is gone, must not serve this one.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true

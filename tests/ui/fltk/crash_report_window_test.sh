@@ -8,11 +8,8 @@ set -euo pipefail
 updater=$1
 wm_close=$2
 artifacts=$3
-work=$(mktemp -d)
 source "$(dirname "$0")/../../support/xvfb_lib.sh"
-trap remove_test_work EXIT
-
-start_display
+start_test
 
 # A mail server on loopback that waits before its greeting, and then refuses.
 /usr/bin/python3 - >"$work/server.out" 2>&1 <<'PY' &

@@ -10,11 +10,8 @@ wm_close=$2
 build=$3
 tools=$4
 artifacts=$5
-work=$(mktemp -d)
 source "$(dirname "$0")/../../support/xvfb_lib.sh"
-trap remove_test_work EXIT
-
-start_display
+start_test
 
 "$tools/demo-setup" "$build" "$work/demo"
 start_demo_servers "$tools" "$work/demo"
