@@ -16,84 +16,32 @@ build=${1:-$root/build/bench}
 runs=${RUNS:-5}
 size_mib=${SIZE_MIB:-256}
 
-for program in /usr/sbin/vsftpd /usr/bin/curl /usr/bin/time; do
-  [ -x "$program" ] || { echo "missing $program (tools/install-deps test installs it)" >&2; exit 1; }
-done
+. "$root/bench/lib.sh"
+require_programs /usr/sbin/vsftpd /usr/bin/curl /usr/bin/time
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORL_TESTS=OFF >/dev/null
-cmake --build "$build" --target vorlnet >/dev/null
+bench_build "$build" vorlnet
 vorlnet=$build/vorlnet
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/vorl-bench-XXXXXX")
-vsftpd_pid=
-cleanup() {
-  if [ -n "$vsftpd_pid" ]; then kill "$vsftpd_pid" 2>/dev/null; wait "$vsftpd_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/root/up" "$work/empty"
-chmod 755 "$work/root"
+make_work
 head -c $((size_mib * 1024 * 1024)) /dev/urandom > "$work/big.bin"
 
-# In the foreground, as whoever runs this, only on loopback, anonymous upload into root/up.
-start_vsftpd() {
-  local port=$1
-  cat > "$work/vsftpd.conf" <<EOF
-listen=YES
-listen_ipv6=NO
-listen_address=127.0.0.1
-listen_port=$port
-background=NO
-run_as_launching_user=YES
-seccomp_sandbox=NO
-anonymous_enable=YES
-anon_root=$work/root
-write_enable=YES
-anon_upload_enable=YES
-anon_other_write_enable=YES
-anon_world_readable_only=NO
-local_enable=NO
-port_enable=YES
-connect_from_port_20=NO
-secure_chroot_dir=$work/empty
-xferlog_enable=NO
-check_shell=NO
-EOF
-  /usr/sbin/vsftpd "$work/vsftpd.conf" > "$work/vsftpd.log" 2>&1 &
-  vsftpd_pid=$!
-  for _ in $(seq 100); do
-    curl -s -o /dev/null "ftp://127.0.0.1:$port/" 2>/dev/null && return 0
-    kill -0 "$vsftpd_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill "$vsftpd_pid" 2>/dev/null; wait "$vsftpd_pid" 2>/dev/null || true
-  vsftpd_pid=
-  return 1
-}
-
-for _ in $(seq 10); do
-  port=$((20000 + RANDOM % 40000))
-  start_vsftpd "$port" && break
-done
-[ -n "$vsftpd_pid" ] || { echo "vsftpd did not start:" >&2; cat "$work/vsftpd.log" >&2; exit 1; }
+# vsftpd takes anonymous uploads into the folders below its root.
+start_peers vsftpd
+port=${ports[0]}
+uploads=$work/peers/vsftpd/root/up
+mkdir -p "$uploads"
 "$vorlnet" put "$work/big.bin" "ftp://anonymous:bench@127.0.0.1:$port/up" >/dev/null
 
 # Seconds and peak kilobytes of one timed run; the upload must arrive whole. The last upload is
 # removed and written out first, untimed: otherwise each run pays for the one before, by the
 # other tool.
 timed() {
-  rm -f "$work/root/up/big.bin"
+  rm -f "$uploads/big.bin"
   sync -f "$work"
   /usr/bin/time -v -o "$work/time.txt" "$@" >/dev/null 2>&1
-  cmp -s "$work/root/up/big.bin" "$work/big.bin" || { echo "wrong upload from: $*" >&2; exit 1; }
-  awk -F': ' '
-    /Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i] }
-    /Maximum resident set size/ { kb = $2 }
-    END { printf "%.3f %d\n", s, kb }' "$work/time.txt"
+  cmp -s "$uploads/big.bin" "$work/big.bin" || { echo "wrong upload from: $*" >&2; exit 1; }
+  time_figures "$work/time.txt" | cut -d' ' -f1,2
 }
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 : > "$work/vorlnet.txt"
 : > "$work/curl.txt"

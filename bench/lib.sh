@@ -1,5 +1,5 @@
-# Shared by the benchmarks: nginx serving a folder on a free loopback port, timed runs, medians.
-# Sourced; expects $work (a scratch folder the caller removes) and sets nginx_pid and port.
+# Shared by the benchmarks: the servers they measure against, timed runs, medians. Sourced; make_work
+# makes $work, a scratch folder removed with the servers on every way out.
 
 # bench_build BUILD_DIR TARGET...: a Release build of just those targets, without the tests.
 bench_build() {
@@ -8,11 +8,10 @@ bench_build() {
   cmake --build "$build" -j2 --target "$@" >/dev/null
 }
 
-# A scratch folder for one run, removed with the server on every way out.
+# A scratch folder for one run, removed with the servers on every way out.
 make_work() {
   work=$(mktemp -d "${TMPDIR:-/tmp}/vorl-bench-XXXXXX")
-  nginx_pid=
-  trap 'cleanup_extra; stop_nginx; rm -rf "$work"' EXIT
+  trap 'cleanup_extra; stop_peers; rm -rf "$work"' EXIT
   trap 'exit 1' INT TERM
 }
 cleanup_extra() { :; }
@@ -23,55 +22,27 @@ require_programs() {
   done
 }
 
-# start_nginx PORT ROOT [EXTRA_SERVER_LINES]: nginx in the foreground of a background job;
-# $nginx_http_lines, when set, go into the http block (a log format, say).
-start_nginx_on() {
-  local port=$1 root=$2 extra=${3:-}
-  mkdir -p "$work/tmp"
-  cat > "$work/nginx.conf" <<CONF
-daemon off;
-master_process off;
-worker_processes 1;
-pid $work/nginx.pid;
-error_log $work/error.log;
-events { worker_connections 64; }
-http {
-    access_log off;
-    client_body_temp_path $work/tmp/body;
-    proxy_temp_path $work/tmp/proxy;
-    fastcgi_temp_path $work/tmp/fastcgi;
-    uwsgi_temp_path $work/tmp/uwsgi;
-    scgi_temp_path $work/tmp/scgi;
-    default_type application/octet-stream;
-    sendfile on;
-    ${nginx_http_lines:-}
-    server { listen 127.0.0.1:$port; root $root; $extra }
-}
-CONF
-  /usr/sbin/nginx -e "$work/error.log" -p "$work/" -c "$work/nginx.conf" &
-  nginx_pid=$!
-  for _ in $(seq 200); do
-    curl -s -o /dev/null "http://127.0.0.1:$port/" 2>/dev/null && return 0
-    kill -0 "$nginx_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill "$nginx_pid" 2>/dev/null; wait "$nginx_pid" 2>/dev/null || true
-  nginx_pid=
-  return 1
+# start_peers [OPTION...] NAME...: the named servers of tests/peers/serve_peers.py (its OPTIONs:
+# --www DIR, --access-log conn|stamp|off, ...) on free loopback ports, each in $work/peers/NAME,
+# until the benchmark ends; sets ports, their ports in the order named.
+start_peers() {
+  local options=()
+  while [ "${1:-}" != "${1#--}" ]; do options+=("$1" "$2"); shift 2; done
+  coproc peers { exec /usr/bin/python3 "$root/tests/peers/serve_peers.py" serve "${options[@]}" "$work/peers" "$@"; }
+  read -r -a ports <&"${peers[0]}" || { echo "the servers did not start" >&2; exit 1; }
 }
 
-# start_nginx ROOT [EXTRA_SERVER_LINES]: on the first free port of a few tried; sets port.
+# start_nginx WWW [OPTION...]: nginx alone, serving WWW, without an access log unless an OPTION
+# asks for one; sets port.
 start_nginx() {
-  for _ in $(seq 10); do
-    port=$((20000 + RANDOM % 40000))
-    start_nginx_on "$port" "$@" && return 0
-  done
-  echo "nginx did not start:" >&2; cat "$work/error.log" >&2; exit 1
+  local www=$1
+  shift
+  start_peers --www "$www" --access-log off "$@" nginx
+  port=${ports[0]}
 }
 
-stop_nginx() {
-  if [ -n "${nginx_pid:-}" ]; then kill "$nginx_pid" 2>/dev/null; wait "$nginx_pid" 2>/dev/null || true; fi
-  nginx_pid=
+stop_peers() {
+  if [ -n "${peers_PID:-}" ]; then kill "$peers_PID" 2>/dev/null; wait "$peers_PID" 2>/dev/null || true; fi
 }
 
 # "SECONDS PEAK_KIB CPU_SECONDS" of a /usr/bin/time -v report. On a machine shared with others

@@ -8,9 +8,9 @@
 # the body (bench/reset_peer.py stands in front of nginx, answers that one file itself and
 # resets the connection after 0 to 8 MiB of it; everything else it passes to nginx). The
 # published build never matches, so every command downloads. Each failing command reports its
-# exception by mail, as on a workstation: an aiosmtpd sink (tests/peers/smtp_sink.py) takes them. Samples the process every 0.2 s:
-# requests served so far, RSS, descriptors, threads; prints the first sample after the tenth
-# command and the highest figures after it.
+# exception by mail, as on a workstation: the mail sink of tests/peers/serve_peers.py takes them.
+# Samples the process every 0.2 s: requests served so far, RSS, descriptors, threads; prints the
+# first sample after the tenth command and the highest figures after it.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,9 +24,8 @@ bench_build "$build" updater vorlcmd vorl_demo
 make_work
 resizer=
 peer=
-mail=
 cleanup_extra() {
-  for job in "$resizer" "$peer" "$mail"; do [ -n "$job" ] && kill "$job" 2>/dev/null; done
+  for job in "$resizer" "$peer"; do [ -n "$job" ] && kill "$job" 2>/dev/null; done
   true
 }
 
@@ -42,8 +41,13 @@ publish plx.exe; publish tkr.exe
 ( while :; do publish plx.exe; publish tkr.exe; sleep 0.3; done ) &
 resizer=$!
 
+# nginx with its access log, and the mail sink the error reports go to.
+start_peers --www "$work/www" nginx aiosmtpd
+port=${ports[0]}
+export VORL_SMTP_PORT=${ports[1]}
 mkdir -p "$work/logs"
-start_nginx "$work/www" "access_log $work/logs/access.log;"
+access_log=$work/peers/nginx/access.log
+mail_folder=$work/peers/aiosmtpd/mail
 : > "$work/logs/resets.log"
 /usr/bin/python3 "$root/bench/reset_peer.py" "$port" "$work/logs/resets.log" /dmdocuments/tkrplxupdate/plxdll.dll \
   > "$work/peer.txt" &
@@ -53,12 +57,6 @@ peer_port=$(head -1 "$work/peer.txt")
 [ -n "$peer_port" ] || { echo "the reset peer did not start" >&2; exit 1; }
 export VORL_UPDATE_URL="http://127.0.0.1:$peer_port/dmdocuments/tkrplxupdate/"
 
-mkdir -p "$work/mail"
-export VORL_SMTP_PORT=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-/usr/bin/python3 "$root/tests/peers/smtp_sink.py" "$VORL_SMTP_PORT" "$work/mail" tkrplx Kstone58 > "$work/mail.txt" 2>&1 &
-mail=$!
-for _ in $(seq 100); do grep -q listening "$work/mail.txt" && break; sleep 0.05; done
-grep -q listening "$work/mail.txt" || { echo "the mail sink did not start:" >&2; cat "$work/mail.txt" >&2; exit 1; }
 export VORL_PREFIX=$work/prefix
 install_root="$work/prefix/drive_c/Program Files (x86)/vorl"
 mkdir -p "$install_root/plx" "$install_root/tkr" "$work/prefix/drive_d/Downloads"
@@ -76,7 +74,7 @@ echo "before: $(load_line)"
 pid=$!
 : > "$work/samples.txt"
 while kill -0 "$pid" 2>/dev/null; do
-  requests=$(cat "$work/logs/access.log" "$work/logs/resets.log" 2>/dev/null | wc -l)
+  requests=$(cat "$access_log" "$work/logs/resets.log" 2>/dev/null | wc -l)
   rss=$(awk '/VmRSS/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
   threads=$(awk '/Threads/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
   fds=$( (ls "/proc/$pid/fd" 2>/dev/null || true) | wc -l)
@@ -93,9 +91,9 @@ awk -v first=20 '
   seen { if ($2 > r) r = $2; if ($3 > f) f = $3; if ($4 > t) t = $4; last = $0 }
   END { printf "highest after that: RSS %d KiB, %d descriptors, %d threads (%d samples; last: %s)\n", r, f, t, NR, last }' "$work/samples.txt"
 echo "requests served by nginx, by status:" \
-  $(awk '{ print $9 }' "$work/logs/access.log" | sort | uniq -c | awk '{ printf "%s x%s ", $2, $1 }')
+  $(awk '{ print $NF }' "$access_log" | sort | uniq -c | awk '{ printf "%s x%s ", $2, $1 }')
 awk '{ n++; if ($3 == 0) none++; else if ($3 > 4194304) spilled++; sent += $3 }
   END { printf "reset by the peer: %d (after no body %d, after more than 4 MiB %d; %.1f MiB of body sent in all)\n", n, none, spilled, sent / 1048576 }' \
   "$work/logs/resets.log"
-echo "error reports mailed: $(find "$work/mail" -name '*.eml' | wc -l)"
+echo "error reports mailed: $(find "$mail_folder" -name '*.eml' | wc -l)"
 echo "temporary files left: $(find "$work/prefix/temp" -type f ! -name lock 2>/dev/null | wc -l)"

@@ -58,9 +58,8 @@ head -c $((size_mib * 1024 * 1024 - $(stat -c %s "$work/plx.exe"))) /dev/urandom
 lay_out
 published=$(sha256sum < "$work/plx.exe" | cut -d' ' -f1)
 
-mkdir -p "$work/logs"
-nginx_http_lines="log_format stamp '\$msec \$request_uri \$status \$bytes_sent';"
-start_nginx "$demo/www" "access_log $work/logs/access.log stamp;"
+start_nginx "$demo/www" --access-log stamp
+access_log=$work/peers/nginx/access.log
 export VORL_UPDATE_URL="http://127.0.0.1:$port/dmdocuments/tkrplxupdate/"
 curl -s -o /dev/null "${VORL_UPDATE_URL}plx.exe"
 printf 'click Button1\ndump\n' > "$work/script.txt"
@@ -100,7 +99,7 @@ sample_updater() {
 # "CLICK_TO_UPDATED START_UP PEAK_RSS_KIB MOST_ANON_KIB CPU_SECONDS" of one run.
 run_updater() {
   lay_out
-  : > "$work/logs/access.log"
+  : > "$access_log"
   sample_updater > "$work/memory.txt" &
   local sampler=$! start
   start=$(date +%s.%N)
@@ -117,8 +116,8 @@ run_updater() {
   [ "$(sha256sum < "$(installed_dir)/plx.exe" | cut -d' ' -f1)" = "$published" ] \
     || { echo "the installed file differs from the published file" >&2; exit 1; }
   local click
-  click=$(awk '$2 ~ /PLXVersion.txt$/ { print $1; exit }' "$work/logs/access.log")
-  fetched=$(awk '$2 ~ /plx.exe$/ { print $1; exit }' "$work/logs/access.log")
+  click=$(awk '$2 ~ /PLXVersion.txt$/ { print $1; exit }' "$access_log")
+  fetched=$(awk '$2 ~ /plx.exe$/ { print $1; exit }' "$access_log")
   read -r hwm anon server_cpu < "$work/memory.txt"
   awk -v start="$start" -v end="$end" -v click="$click" -v hwm="$hwm" -v anon="$anon" \
       -v cpu="$(time_figures "$work/time.txt" | cut -d' ' -f3)" \

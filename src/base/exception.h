@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "base/ustring.h"
-#include "platform/stack_trace.h"
+#include "base/stack_trace.h"
 
 // Every failure records the call stack where it was raised, so a report can say where it came
 // from long after the stack has unwound.
@@ -16,12 +16,12 @@ public:
     explicit Exception(UString message);
     const UString& Message() const noexcept { return message_; }
     const char* what() const noexcept override { return utf8_.c_str(); }
-    const platform::StackTrace& RaisedAt() const noexcept { return stack_; }
+    const StackTrace& RaisedAt() const noexcept { return stack_; }
 
 private:
     UString message_;
     std::string utf8_;
-    platform::StackTrace stack_;
+    StackTrace stack_;
 };
 
 // A call of the operating system that failed; ErrorCode is the system's number for why.

@@ -1,21 +1,13 @@
 #pragma once
-// The call stack of the running thread: taken cheaply where an exception is raised, turned into
-// readable frames only when someone wants to read them. Below the base layer, so the base
-// exception class can take one; it uses nothing but the C++ library.
+// Readable frames for a call stack the base layer took (base/stack_trace.h), and readable type
+// names.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "base/stack_trace.h"
+
 namespace platform {
-
-// Return addresses, innermost first.
-struct StackTrace {
-    std::vector<std::uintptr_t> frames;
-};
-
-// The frames of the caller and its callers; skip drops that many innermost ones besides the
-// capture itself.
-StackTrace CaptureStackTrace(int skip = 0);
 
 struct StackFrame {
     std::uintptr_t address = 0;

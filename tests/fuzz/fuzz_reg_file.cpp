@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/reg_file.h"
-#include "platform/posix/reg_parse.h"
-#include "platform/posix/reg_write.h"
+#include "platform/regfile/reg_file.h"
+#include "platform/regfile/reg_parse.h"
+#include "platform/regfile/reg_write.h"
 
 namespace {
 

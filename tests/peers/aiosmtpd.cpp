@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <stdexcept>
 #include <thread>
 
 #include "support/temp_prefix.h"
@@ -15,18 +13,7 @@ AiosmtpdPeer::AiosmtpdPeer() {
         while (fs::exists(MailFile(mailsBefore_ + 1, ".env"))) ++mailsBefore_;
         return;
     }
-    const fs::path python = RequiredProgram("/usr/bin/python3", "python3");
-    if (std::system("/usr/bin/python3 -c 'import aiosmtpd' 2>/dev/null") != 0)
-        throw std::runtime_error("aiosmtpd is missing: install the Debian package python3-aiosmtpd");
-    const fs::path script = fs::path(VORL_PEERS_DIR) / "smtp_sink.py";
-    const fs::path folder = server_.Folder();
-    fs::create_directories(folder / "mail");
-    server_.Launch(
-        [&](std::uint16_t port) {
-            return std::vector<std::string>{python.string(), script.string(), std::to_string(port),
-                                            (folder / "mail").string(), kUser, kPassword};
-        },
-        folder / "output.log");
+    server_.Launch();
 }
 
 fs::path AiosmtpdPeer::MailFile(int number, const char* kind) const {

@@ -1,7 +1,5 @@
 #include "peers/ftp_servers.h"
 
-#include <stdexcept>
-
 #include "peers/peer_folder.h"
 #include "support/temp_prefix.h"
 
@@ -19,16 +17,7 @@ PyftpdlibPeer::PyftpdlibPeer(std::string user, std::string password, const fs::p
     const fs::path folder = server_.Folder();
     WriteWholeFile(folder / "accounts",
                    user_ + "\t" + password_ + "\t" + server_.ServerPath(home.empty() ? Root() : home) + "\n");
-    if (server_.Shared()) return;
-    const fs::path python = RequiredProgram("/usr/bin/python3", "python3-pyftpdlib");
-    if (!fs::exists("/usr/lib/python3/dist-packages/pyftpdlib"))
-        throw std::runtime_error("pyftpdlib is missing: install the Debian package python3-pyftpdlib");
-    server_.Launch(
-        [&](std::uint16_t port) {
-            return std::vector<std::string>{python.string(), (fs::path(VORL_PEERS_DIR) / "ftp_account_server.py").string(),
-                                            std::to_string(port), (folder / "accounts").string()};
-        },
-        folder / "output.log");
+    if (!server_.Shared()) server_.Launch();
 }
 
 std::string PyftpdlibPeer::StoredAsText(const std::string& sent) const {
@@ -38,17 +27,5 @@ std::string PyftpdlibPeer::StoredAsText(const std::string& sent) const {
 }
 
 VsftpdPeer::VsftpdPeer() : FtpPeer("vsftpd") {
-    if (server_.Shared()) return;
-    const fs::path vsftpd = RequiredProgram("/usr/sbin/vsftpd", "vsftpd");
-    const fs::path folder = server_.Folder();
-    fs::create_directories(folder / "empty");
-    // The anonymous root itself must not be writable; uploads go into folders below it.
-    fs::permissions(Root(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                fs::perms::others_read | fs::perms::others_exec);
-    server_.Launch(
-        [&](std::uint16_t port) {
-            WriteWholeFile(folder / "vsftpd.conf", PeerConfig("vsftpd.conf", folder.string(), port));
-            return std::vector<std::string>{vsftpd.string(), (folder / "vsftpd.conf").string()};
-        },
-        folder / "output.log");
+    if (!server_.Shared()) server_.Launch();
 }

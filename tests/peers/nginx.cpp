@@ -17,16 +17,7 @@ NginxPeer::NginxPeer() {
         logStart_ = ReadWholeFile(folder / "access.log").size();
         return;
     }
-    const fs::path nginx = RequiredProgram("/usr/sbin/nginx", "nginx-light");
-    fs::create_directories(folder / "www");
-    fs::create_directories(folder / "tmp");
-    server_.Launch(
-        [&](std::uint16_t port) {
-            WriteWholeFile(folder / "nginx.conf", PeerConfig("nginx.conf", folder.string(), port));
-            return std::vector<std::string>{nginx.string(), "-e", (folder / "error.log").string(), "-p",
-                                            folder.string() + "/", "-c", (folder / "nginx.conf").string()};
-        },
-        folder / "error.log");  // nginx writes its start-up failures there too
+    server_.Launch();
 }
 
 std::string NginxPeer::Url(const std::string& path) const {

@@ -25,8 +25,11 @@ public:
     bool WaitForPort(std::uint16_t port, int timeoutMs);
     bool Running();
     void Stop();
+    // The exit code of a process that ended by itself, or -1.
+    int ExitCode() const { return exitCode_; }
 
 private:
     pid_t pid_ = -1;
+    int exitCode_ = -1;
 };
 

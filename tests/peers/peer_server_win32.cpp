@@ -51,6 +51,6 @@ std::string PeerServer::ServerPath(const fs::path& below) const {
     return state_->serverFolder + "/" + ToUtf8(below.lexically_relative(state_->folder).generic_u16string());
 }
 
-void PeerServer::Launch(const std::function<std::vector<std::string>(std::uint16_t port)>&, const fs::path&, std::uint16_t) {
+void PeerServer::Launch(std::uint16_t) {
     throw std::logic_error("a shared server is started by the Linux side");
 }

@@ -15,9 +15,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/posix/reg_file.h"
-#include "platform/posix/reg_parse.h"
-#include "platform/posix/reg_write.h"
+#include "platform/regfile/reg_file.h"
+#include "platform/regfile/reg_parse.h"
+#include "platform/regfile/reg_write.h"
 #include "platform/registry.h"
 #include "platform/win32/wide.h"
 #endif

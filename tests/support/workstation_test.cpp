@@ -8,7 +8,7 @@
 
 #include "base/exception.h"
 #include "platform/computer_name.h"
-#include "platform/posix/reg_parse.h"
+#include "platform/regfile/reg_parse.h"
 #include "platform/registry.h"
 #include "platform/reg_ini_file.h"
 #include "support/temp_prefix.h"

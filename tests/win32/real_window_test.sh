@@ -11,15 +11,13 @@ facts=$2
 build=$3
 tools=$4
 artifacts=$5
-work=$(mktemp -d)
-server_pid=''
 export WINEPREFIX="$build/wineprefix"
-source "$(dirname "$0")/../ui/fltk/xvfb_lib.sh"
+source "$(dirname "$0")/../support/xvfb_lib.sh"
+start_test
 # The prefix is shared with the other Windows tests, which must find no workstation laid out in it:
 # the demonstration's components, its drive D: (a folder of this run) and its settings go too.
 cleanup() {
   stop_test_processes
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
   rm -rf "$WINEPREFIX/drive_c/Program Files (x86)/vorl"
   rm -f "$WINEPREFIX/dosdevices/d:"
   "$tools/wine-run" reg delete 'HKCU\Software\TallmerePLX' /f >/dev/null 2>&1 || true
@@ -29,18 +27,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_display
 # Wine's processes of an earlier display, which is gone, must not serve this one.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
 
 "$tools/demo-setup-wine" "$build" "$work/demo"
-"$tools/demo-server" "$work/demo" >"$work/server.out" 2>&1 &
-server_pid=$!
-wait_for 100 test -s "$work/server.out" || fail "the update server did not start"
-port=$(head -n1 "$work/server.out")
+start_demo_servers "$tools" "$work/demo"
 
-VORL_UPDATE_URL="http://127.0.0.1:$port/dmdocuments/tkrplxupdate/" "$tools/wine-run" "$updater" >"$work/updater.out" 2>&1 &
+VORL_UPDATE_URL="http://127.0.0.1:$port/dmdocuments/tkrplxupdate/" VORL_SMTP_PORT="$smtp_port" \
+  "$tools/wine-run" "$updater" >"$work/updater.out" 2>&1 &
 updater_pid=$!
 read -r word width height left top < <("$tools/wine-run" "$facts" 'vorl Updater' | tr -d '\r') || fail "no window titled \"vorl Updater\""
 [ "$word $width $height" = "client 429 561" ] || fail "client area $width x $height, not 429 x 561"

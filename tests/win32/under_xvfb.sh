@@ -4,8 +4,6 @@
 set -euo pipefail
 tools=$1
 shift
-work=$(mktemp -d)
-source "$(dirname "$0")/../ui/fltk/xvfb_lib.sh"
-trap 'stop_test_processes; rm -rf "$work"' EXIT
-start_display
+source "$(dirname "$0")/../support/xvfb_lib.sh"
+start_test
 "$tools/wine-run" --fresh "$@"

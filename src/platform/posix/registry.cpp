@@ -19,11 +19,11 @@
 #include "base/exception.h"
 #include "base/format.h"
 #include "platform/paths.h"
-#include "platform/posix/reg_file.h"
-#include "platform/posix/reg_parse.h"
-#include "platform/posix/reg_write.h"
 #include "platform/posix/regular_file.h"
 #include "platform/posix/unique_fd.h"
+#include "platform/regfile/reg_file.h"
+#include "platform/regfile/reg_parse.h"
+#include "platform/regfile/reg_write.h"
 #include "platform/system_error.h"
 
 namespace platform::registry {

@@ -2,12 +2,10 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
-#include <execinfo.h>
 
 #include <elf.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -18,8 +16,6 @@
 namespace platform {
 
 namespace {
-
-constexpr int kMaxFrames = 64;
 
 std::string Demangle(const char* name) {
     if (!name) return {};
@@ -114,14 +110,6 @@ std::uintptr_t FileAddress(std::uintptr_t address, const Dl_info& info) {
 }
 
 }  // namespace
-
-StackTrace CaptureStackTrace(int skip) {
-    std::array<void*, kMaxFrames> buffer{};
-    const int count = backtrace(buffer.data(), kMaxFrames);
-    StackTrace trace;
-    for (int i = 1 + skip; i < count; ++i) trace.frames.push_back(reinterpret_cast<std::uintptr_t>(buffer[i]));
-    return trace;
-}
 
 // The dynamic symbol table names what a module exports; the full symbol table of its file names
 // the rest, as long as the file is not stripped. Otherwise a frame shows its module and offset.

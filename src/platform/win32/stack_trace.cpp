@@ -5,7 +5,6 @@
 
 #include <cxxabi.h>
 
-#include <array>
 #include <cstdlib>
 #include <memory>
 #include <map>
@@ -16,8 +15,6 @@
 namespace platform {
 
 namespace {
-
-constexpr int kMaxFrames = 62;  // CaptureStackBackTrace takes fewer than 63 on older systems
 
 std::string Demangle(const char* name) {
     if (!name || !*name) return {};
@@ -85,21 +82,6 @@ const win32::CoffFunctions& FunctionsOf(const Module& module) {
 }
 
 }  // namespace
-
-// Systems differ in whether the walk's first frame is the capturing function or its caller, so
-// the walk starts at the caller's return address, wherever it shows up.
-[[gnu::noinline]] StackTrace CaptureStackTrace(int skip) {
-    std::array<void*, kMaxFrames> buffer{};
-    const USHORT count = ::RtlCaptureStackBackTrace(0, kMaxFrames, buffer.data(), nullptr);
-    void* const caller = __builtin_return_address(0);
-    USHORT first = 1;
-    for (USHORT i = 0; i < count && i < 4; ++i)
-        if (buffer[i] == caller) first = i;
-    StackTrace trace;
-    for (USHORT i = static_cast<USHORT>(first + skip); i < count; ++i)
-        trace.frames.push_back(reinterpret_cast<std::uintptr_t>(buffer[i]));
-    return trace;
-}
 
 // The symbol handler names what the modules export or their debug information holds; a frame it
 // cannot place shows its module and the offset in it.

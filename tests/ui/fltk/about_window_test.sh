@@ -10,11 +10,8 @@ updater=$1
 wm_close=$2
 pointer_shape=$3
 artifacts=$4
-work=$(mktemp -d)
-source "$(dirname "$0")/xvfb_lib.sh"
-trap remove_test_work EXIT
-
-start_display
+source "$(dirname "$0")/../../support/xvfb_lib.sh"
+start_test
 
 prefix="$work/prefix"
 mkdir -p "$prefix" "$work/here"

@@ -8,17 +8,8 @@ set -euo pipefail
 updater=$1
 wm_close=$2
 artifacts=$3
-work=$(mktemp -d)
-server_pid=''
-source "$(dirname "$0")/xvfb_lib.sh"
-cleanup() {
-  stop_test_processes
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_display
+source "$(dirname "$0")/../../support/xvfb_lib.sh"
+start_test
 
 # A mail server on loopback that waits before its greeting, and then refuses.
 /usr/bin/python3 - >"$work/server.out" 2>&1 <<'PY' &

@@ -7,11 +7,8 @@ set -euo pipefail
 updater=$1
 wm_close=$2
 artifacts=$3
-work=$(mktemp -d)
-source "$(dirname "$0")/xvfb_lib.sh"
-trap remove_test_work EXIT
-
-start_display
+source "$(dirname "$0")/../../support/xvfb_lib.sh"
+start_test
 
 mkdir "$work/prefix"
 # Crash reports stay on this machine: loopback, on a port nothing listens on.

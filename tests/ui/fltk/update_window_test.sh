@@ -10,23 +10,11 @@ wm_close=$2
 build=$3
 tools=$4
 artifacts=$5
-work=$(mktemp -d)
-server_pid=''
-source "$(dirname "$0")/xvfb_lib.sh"
-cleanup() {
-  stop_test_processes
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_display
+source "$(dirname "$0")/../../support/xvfb_lib.sh"
+start_test
 
 "$tools/demo-setup" "$build" "$work/demo"
-"$tools/demo-server" "$work/demo" >"$work/server.out" 2>&1 &
-server_pid=$!
-wait_for 100 test -s "$work/server.out" || fail "the update server did not start"
-port=$(head -n1 "$work/server.out")
+start_demo_servers "$tools" "$work/demo"
 wait_for 100 bash -c "exec 3<>/dev/tcp/127.0.0.1/$port" 2>/dev/null || fail "the update server takes no connections"
 
 prefix="$work/demo/prefix"

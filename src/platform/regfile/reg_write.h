@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/posix/reg_file.h"
+#include "platform/regfile/reg_file.h"
 
 namespace platform::regfile {
 

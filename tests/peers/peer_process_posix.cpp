@@ -43,6 +43,7 @@ void Signal(pid_t pid, int signal) {
 
 void PeerProcess::Start(const std::vector<std::string>& argv, const fs::path& log) {
     Stop();
+    exitCode_ = -1;
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -63,7 +64,9 @@ void PeerProcess::Start(const std::vector<std::string>& argv, const fs::path& lo
 bool PeerProcess::Running() {
     if (pid_ <= 0) return false;
     int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == 0) return true;
+    const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
+    if (ended == 0) return true;
+    if (ended == pid_ && WIFEXITED(status)) exitCode_ = WEXITSTATUS(status);
     pid_ = -1;
     return false;
 }

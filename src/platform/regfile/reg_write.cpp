@@ -1,11 +1,11 @@
-#include "platform/posix/reg_write.h"
+#include "platform/regfile/reg_write.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
 
-#include "platform/posix/reg_format.h"
+#include "platform/regfile/reg_format.h"
 
 namespace platform::regfile {
 

@@ -1,4 +1,4 @@
-#include "platform/posix/reg_parse.h"
+#include "platform/regfile/reg_parse.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #include "base/codepage.h"
 #include "base/format.h"
-#include "platform/posix/reg_format.h"
+#include "platform/regfile/reg_format.h"
 
 namespace platform::regfile {
 

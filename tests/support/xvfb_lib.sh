@@ -1,18 +1,29 @@
-# Shared by the real-window shell tests: a display of their own, waiting, failing, screenshots.
-# Sourced; expects $work (a scratch folder) to exist.
+# Shared by the real-window shell tests of both builds: a display of their own, waiting, failing,
+# screenshots. Sourced; start_test begins a test.
 
+xvfb_lib_dir=$(dirname "${BASH_SOURCE[0]}")
 xvfb_pid=''
 updater_pid=''
+server_pid=''
 
 stop_test_processes() {
   [ -n "$updater_pid" ] && kill "$updater_pid" 2>/dev/null || true
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 
-# The end of a test that keeps nothing but its scratch folder: trap remove_test_work EXIT.
+# The end of a test that keeps nothing but its scratch folder.
 remove_test_work() {
   stop_test_processes
   rm -rf "$work"
+}
+
+# The start of a test: a scratch folder $work, removed with the test's processes when the script
+# ends (remove_test_work, unless the test traps EXIT itself), and a display of its own.
+start_test() {
+  work=$(mktemp -d)
+  trap remove_test_work EXIT
+  start_display
 }
 
 fail() {
@@ -39,6 +50,15 @@ start_display() {
   xvfb_pid=$!
   wait_for 200 test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# start_demo_servers TOOLS_DIR DEMO_DIR: the demonstration's update server and mail sink
+# (tools/demo-server) until the test ends; sets port and smtp_port.
+start_demo_servers() {
+  "$1/demo-server" "$2" >"$work/server.out" 2>&1 &
+  server_pid=$!
+  wait_for 100 test -s "$work/server.out" && read -r port smtp_port <"$work/server.out" \
+    && [[ $smtp_port =~ ^[0-9]+$ ]] || fail "the demonstration's servers did not start: $(cat "$work/server.out")"
 }
 
 # find_window: the updater's window, once it is there.
@@ -73,5 +93,5 @@ close_window() {
 
 # A loopback port nothing listens on: it was free a moment ago and is closed again.
 closed_port() {
-  /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+  /usr/bin/python3 "$xvfb_lib_dir/../peers/serve_peers.py" port
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/ustring.h"
-#include "platform/posix/reg_file.h"
+#include "platform/regfile/reg_file.h"
 
 namespace platform::regfile {
 

@@ -18,9 +18,9 @@
 
 #include "base/codepage.h"
 #include "base/exception.h"
-#include "platform/posix/reg_file.h"
-#include "platform/posix/reg_parse.h"
-#include "platform/posix/reg_write.h"
+#include "platform/regfile/reg_file.h"
+#include "platform/regfile/reg_parse.h"
+#include "platform/regfile/reg_write.h"
 #include "support/temp_prefix.h"
 
 namespace fs = std::filesystem;

@@ -1,10 +1,10 @@
-#include "platform/posix/reg_file.h"
+#include "platform/regfile/reg_file.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "base/format.h"
-#include "platform/posix/reg_format.h"
+#include "platform/regfile/reg_format.h"
 
 namespace platform::regfile {
 
