@@ -11,6 +11,7 @@
 #include "ui/peer_factory.h"
 #include "ui/win32/file_dialog.h"
 #include "ui/win32/form_peer.h"
+#include "ui/win32/label_extent.h"
 #include "ui/win32/window_classes.h"
 
 namespace ui {
@@ -128,6 +129,7 @@ public:
     std::uintptr_t WindowHandle(const TForm& form) override { return reinterpret_cast<std::uintptr_t>(WindowOf(form)); }
 
     TSize TextExtent(const TFont& font, UStringView text) override { return kit_.fonts.TextExtent(font, text); }
+    TSize LabelExtent(const TFont& font, UStringView text) override { return win32::LabelExtent(kit_.fonts.Get(font), text); }
     TTextMetric TextMetrics(const TFont& font) override { return kit_.fonts.Metrics(font); }
     TSize WrappedTextExtent(const TFont& font, UStringView text, int maxWidth) override {
         return kit_.fonts.WrappedTextExtent(font, text, maxWidth);
