@@ -146,9 +146,11 @@ void TSDIAppForm::GetVersionDate1Click() {
     SetUpdateButtonsEnabled(!differs);
 }
 
-// Transfers of unknown length leave the bar alone; the others move it, and since the transfer
-// keeps the program from painting, the bar is painted at once.
+// The transfer keeps the program from painting, so what it shows of the transfer is painted at
+// once: the activity log, whose last line says what is being fetched, and the bar, which moves
+// with transfers that announce their length and leaves the others alone.
 void TSDIAppForm::NetHTTP1Work(TWorkMode, std::int64_t workCount) {
+    Memo1->Repaint();
     const TNetHTTPResponse& response = NetHTTP1.Response;
     if (ContainsIgnoringCase(response.TransferEncoding, u"chunked") || response.ContentLength <= 0) return;
     ProgressBar1->SetPosition(static_cast<std::int32_t>(100 * workCount / response.ContentLength));
