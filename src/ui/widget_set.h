@@ -64,6 +64,9 @@ public:
 
     virtual UString ClipboardText() = 0;
     virtual void SetClipboardText(UStringView text) = 0;
+    // The text, and beside it the file at that full path, for pasting into a folder or a mail; a
+    // clipboard that carries no files takes the text only.
+    virtual void SetClipboardTextAndFile(UStringView text, UStringView) { SetClipboardText(text); }
 
     // Shows the dialog modally; true when the user chose a file.
     virtual bool ExecuteFileDialog(TFileDialog& dialog) = 0;
