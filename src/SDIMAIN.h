@@ -100,8 +100,14 @@ public:
     std::chrono::milliseconds CommandScriptWaitLimit = kCommandScriptWaitLimit;
 
     // The activity log: the only two things the commands do with it.
-    void ClearLog() { Memo1->Clear(); }
-    void Log(UStringView line) { Memo1->Append(line); }
+    void ClearLog() {
+        Memo1->Clear();
+        logUnpainted_ = true;
+    }
+    void Log(UStringView line) {
+        Memo1->Append(line);
+        logUnpainted_ = true;
+    }
 
 private:
     // The window as designed: every control, menu, action and handler in place.
@@ -166,4 +172,7 @@ private:
 
     UString ReadVersionInfo(const std::vector<UString>& keys, UStringView fileName) const;
     ui::TEdit* FocusedEdit() const;
+
+    // The log changed since a transfer last painted it.
+    bool logUnpainted_ = true;
 };

@@ -15,12 +15,15 @@ T* Place(TComponent& owner, TWinControl* parent, UString name, TRect bounds, USt
     return &control;
 }
 
+// A label sizes itself to its text from its designed corner, in its own font: the designed size is
+// what the system's Tahoma gave, and another font draws the text wider or narrower.
 TLabel* PlaceLabel(TComponent& owner, TWinControl* parent, UString name, TRect bounds, UStringView text,
                    bool bold = false) {
-    TLabel* label = Place<TLabel>(owner, parent, std::move(name), bounds, text);
-    label->SetBold(bold);
-    label->SetBoundsRect(bounds);  // as designed, measured with the real font
-    return label;
+    TLabel& label = owner.Make<TLabel>(parent, std::move(name));
+    label.SetBoundsRect(bounds);
+    label.SetBold(bold);
+    label.SetText(text);
+    return &label;
 }
 
 TButton* PlaceButton(TComponent& owner, TWinControl* parent, UString name, TRect bounds, UStringView text,

@@ -146,9 +146,15 @@ void TSDIAppForm::GetVersionDate1Click() {
     SetUpdateButtonsEnabled(!differs);
 }
 
-// Transfers of unknown length leave the bar alone; the others move it, and since the transfer
-// keeps the program from painting, the bar is painted at once.
+// The transfer keeps the program from painting, so what it shows of the transfer is painted at
+// once: the activity log, whose last line says what is being fetched, when it has changed (a
+// paint at every block would cost a download in the window as much again as the bar's), and the
+// bar, which moves with transfers that announce their length and leaves the others alone.
 void TSDIAppForm::NetHTTP1Work(TWorkMode, std::int64_t workCount) {
+    if (logUnpainted_) {
+        Memo1->Repaint();
+        logUnpainted_ = false;
+    }
     const TNetHTTPResponse& response = NetHTTP1.Response;
     if (ContainsIgnoringCase(response.TransferEncoding, u"chunked") || response.ContentLength <= 0) return;
     ProgressBar1->SetPosition(static_cast<std::int32_t>(100 * workCount / response.ContentLength));

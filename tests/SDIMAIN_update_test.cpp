@@ -5,8 +5,10 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <thread>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "SDIMAIN.h"
@@ -469,6 +471,57 @@ TEST_F(Update, ProgressStaysAtZeroWithoutALength) {
     EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update complete");
     EXPECT_TRUE(positions.empty()) << "the bar never moved";
     WaitForScripts(prefix_, 1);
+}
+
+// Records the last line the log shows each time it is painted at once.
+class LogRecorder : public ui::ControlPeer {
+public:
+    LogRecorder(ui::TMemo& log, std::vector<std::string>& painted) : log_(log), painted_(painted) {}
+    void Changed(ui::Change) override {}
+    void Repaint() override { painted_.push_back(log_.Lines().empty() ? "" : ToUtf8(log_.Lines().back())); }
+
+private:
+    ui::TMemo& log_;
+    std::vector<std::string>& painted_;
+};
+
+// A download keeps the program from painting until it ends: the log is painted as it goes, so
+// that "Downloading ..." shows while the file arrives, whether or not the server says how long
+// it is.
+TEST_F(Update, TheLogShowsTheDownloadWhileItArrives) {
+    const std::string published = DemoFile("1.0.0.15", "plx.exe");
+    ScriptedServer chunked([&](ScriptedConnection& connection) {
+        for (std::string request; !(request = connection.ReadRequest()).empty();) {
+            const std::string body = request.find("PLXVersion.txt") != std::string::npos ? "1.0.0.15" : published;
+            std::ostringstream size;
+            size << std::hex << body.size();
+            connection.Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + size.str() + "\r\n" + body +
+                            "\r\n0\r\n\r\n");
+        }
+    });
+    struct Case {
+        const char* name;
+        std::string url;  // empty: nginx, which gives the length
+    };
+    const Case cases[] = {{"a length given", ""}, {"chunked", ToUtf8(chunked.Url(kFolder))}};
+    Publish("PLXVersion.txt", "1.0.0.15\r\n");
+    Publish("plx.exe", published);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+        if (!c.url.empty()) PointAt(c.url);
+        std::vector<std::string> painted;
+        const ScriptRun run = RunUpdaterScript("click Button1\ndump\n", {[&](TSDIAppForm& form) {
+                                                                             form.Memo1->SetPeer(
+                                                                                 std::make_unique<LogRecorder>(
+                                                                                     *form.Memo1, painted));
+                                                                         },
+                                                                         nullptr});
+        EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update complete");
+        EXPECT_THAT(painted, ::testing::Contains("Downloading plx.exe")) << "the last lines the log was painted with";
+        WaitForScripts(prefix_, 1);
+        fs::remove(prefix_.path() / "cmd.log");
+    }
 }
 
 // Components larger than the part of a download held in memory: the same command, the same

@@ -80,7 +80,9 @@ void Send(TCrashReport& report, TCrashReportFile& file, const TCrashReportModule
     report.SendStatus = u"no: " + lines.front();
     // The file holds the report as it stands, even if nothing below gets done.
     if (saveFile) file.Write(report);
-    if (options.Flag(crash_option::CopyLogInCaseOfError)) ui::Application().Widgets().SetClipboardText(report.Text());
+    // The text for pasting into a mail or a form, the file for a folder or an attachment.
+    if (options.Flag(crash_option::CopyLogInCaseOfError))
+        ui::Application().Widgets().SetClipboardTextAndFile(report.Text(), saveFile ? file.Path() : UString());
     if (options.Flag(crash_option::ShowFailureMsg)) ShowErrorBox(u"", lines);
 }
 

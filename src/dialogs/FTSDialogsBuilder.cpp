@@ -35,16 +35,18 @@ void TConfigurableDialogBuilder::SetUpWindow() {
         window_.SetText(caption);
     else
         window_.SetText(ui::Application().Title);
-    // Everything is measured in the regular font, while the controls show the window's text bold.
-    canvas_.emplace(widgets_, window_.Font());
+    // The layout's units come from the regular font; every control shows the window's text bold,
+    // and its text is measured in that bold, so that a caption or message fits the control that
+    // shows it.
+    charSize_ = GetAverageCharSize(TDialogCanvas(widgets_, window_.Font()));
     window_.SetBold(true);
+    canvas_.emplace(widgets_, window_.Font());
     TConfigurableDialog& dialog = dialog_;
     window_.OnCloseQuery = [&dialog, &window = window_] {
         bool canClose = true;
         dialog.DialogCloseQuery(window, canClose);
         return canClose;
     };
-    charSize_ = GetAverageCharSize(*canvas_);
     m_ = DialogMetrics(charSize_, dialog_.FMaxMessageWidth, widgets_.ScreenSize().cx);
     window_.Position = ui::TPosition::ScreenCenter;
 }

@@ -32,7 +32,7 @@ private:
     TConfigurableDialog& dialog_;
     ui::TForm& window_;
     ui::WidgetSet& widgets_;
-    std::optional<TDialogCanvas> canvas_;  // the window's font as it was before it turned bold
+    std::optional<TDialogCanvas> canvas_;  // the window's bold font, which its controls show
     ui::TSize charSize_;
     TDialogMetrics m_{};
     int tabOrder_ = 0;

@@ -12,7 +12,7 @@ namespace ui {
 void TLabel::AdjustSize() {
     if (!AutoSize) return;
     if (wordWrap_) return SetBoundsRect(BoundsRect());
-    const TSize size = Application().Widgets().TextExtent(Font(), Text());
+    const TSize size = Application().Widgets().LabelExtent(Font(), Text());
     const TRect b = BoundsRect();
     SetBoundsRect({b.Left, b.Top, size.cx, size.cy});
 }

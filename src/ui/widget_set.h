@@ -52,6 +52,9 @@ public:
 
     // Width and height of a single line of text.
     virtual TSize TextExtent(const TFont& font, UStringView text) = 0;
+    // The size a label that does not wrap needs to show the text whole, as this toolkit draws
+    // labels; a toolkit whose labels draw past their bounds needs no more than the text's extent.
+    virtual TSize LabelExtent(const TFont& font, UStringView text) { return TextExtent(font, text); }
     virtual TTextMetric TextMetrics(const TFont& font) = 0;
     // The size text takes when broken at word boundaries to fit maxWidth.
     virtual TSize WrappedTextExtent(const TFont& font, UStringView text, int maxWidth) = 0;
@@ -61,6 +64,9 @@ public:
 
     virtual UString ClipboardText() = 0;
     virtual void SetClipboardText(UStringView text) = 0;
+    // The text, and beside it the file at that full path, for pasting into a folder or a mail; a
+    // clipboard that carries no files takes the text only.
+    virtual void SetClipboardTextAndFile(UStringView text, UStringView) { SetClipboardText(text); }
 
     // Shows the dialog modally; true when the user chose a file.
     virtual bool ExecuteFileDialog(TFileDialog& dialog) = 0;

@@ -233,4 +233,35 @@ TEST_F(DialogLayoutTest, LabelColumnAndUnlabelledField) {
     EXPECT_EQ(edits[0].bounds.Width, 140) << "message width 140 less the labels is under the smallest input";
 }
 
+// Bold text 9 pixels a character, regular 7; the blanks where a message breaks stay 7.
+class WiderBold : public ui::HeadlessWidgetSet {
+public:
+    ui::TSize TextExtent(const ui::TFont& font, UStringView text) override {
+        return {static_cast<int>(text.size()) * (font.Bold ? 9 : CharWidth), LineHeight};
+    }
+};
+
+class DialogBoldTextTest : public DialogFixture {
+protected:
+    DialogBoldTextTest() : DialogFixture(std::make_unique<WiderBold>()) {}
+};
+
+// The controls show the window's text bold, so it is measured bold, or a message would wrap and
+// a caption overflow its button; the margins and spacings still follow the regular W = 7.
+TEST_F(DialogBoldTextTest, TextsAreMeasuredInTheBoldTheyShowIn) {
+    TConfigurableDialog dialog(nullptr);
+    dialog.SetDlgType(mtCustom);
+    dialog.SetMessage(u"Socket Error # 10061");  // 18 characters and the terminator bold, 3 blanks: 183
+    dialog.Edits().Add().WithCaption(u"User name");
+    dialog.Buttons().Add().WithCaption(u"Seventy");
+    ShownWindow shown;
+    RecordAndClose(shown);
+    dialog.Execute();
+    const auto labels = shown.Of("TLabel");
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[1].bounds, (TRect{16, 10, 183, 13})) << "one line, at the regular margins";
+    EXPECT_EQ(labels[0].bounds.Width, 81 + 8 + 14) << "the caption's 81 bold pixels, 8 more, then the spacing";
+    EXPECT_EQ(shown.Of("TBitBtn")[0].bounds.Width, 63 + 15) << "wider than the smallest width 74 once bold";
+}
+
 }  // namespace

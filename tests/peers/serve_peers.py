@@ -31,10 +31,13 @@ OPTIONS
     --access-log KIND   conn (the default): "CONNECTION REQUEST_NUMBER "REQUEST_LINE" STATUS", so
                         that tests see which connection served a request; stamp: "SECONDS_SINCE_1970
                         PATH STATUS BYTES_SENT", to time a transfer; off: none, for benchmarks
+    --rate RATE         nginx sends every response at most RATE bytes a second (nginx's form, such
+                        as 256k), as a slow line does; 0, the default, is no limit
 A server that cannot start here at all (a program or a module missing, an unknown name) ends with
 exit code 3 and says why; it is not worth starting again on another port.
 """
 import os
+import re
 import sys
 
 PEERS_DIR = os.path.dirname(os.path.abspath(__file__))
@@ -86,8 +89,8 @@ def nginx(folder, port, options):
         os.makedirs(sub, exist_ok=True)
     access_log = options.get("access_log", "conn")
     access_log = "off" if access_log == "off" else "%s %s" % (os.path.join(folder, "access.log"), access_log)
-    write(os.path.join(folder, "nginx.conf"),
-          from_template("nginx.conf.in", dir=folder, port=port, www=www, access_log=access_log))
+    write(os.path.join(folder, "nginx.conf"), from_template("nginx.conf.in", dir=folder, port=port, www=www,
+                                                            access_log=access_log, rate=options.get("rate", "0")))
     return [required("/usr/sbin/nginx", "nginx-light"), "-e", "stderr", "-p", folder + "/",
             "-c", os.path.join(folder, "nginx.conf")]
 
@@ -138,10 +141,12 @@ def parse_options(args):
         if len(args) < 2:
             raise CannotStart("%s needs a value" % args[0])
         key, value = args[0][2:].replace("-", "_"), args[1]
-        if key not in ("www", "mail", "access_log"):
+        if key not in ("www", "mail", "access_log", "rate"):
             raise CannotStart("no option %s" % args[0])
         if key == "access_log" and value not in ACCESS_LOGS:
             raise CannotStart("--access-log is one of %s" % ", ".join(ACCESS_LOGS))
+        if key == "rate" and not re.fullmatch(r"[0-9]+[kKmM]?", value):
+            raise CannotStart("--rate is a number of bytes a second, such as 256k")
         options[key] = os.path.abspath(value) if key in ("www", "mail") else value
         args = args[2:]
     return options, args

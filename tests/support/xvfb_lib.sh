@@ -1,5 +1,6 @@
 # Shared by the real-window shell tests of both builds: a display of their own, waiting, failing,
-# screenshots. Sourced; start_test begins a test.
+# screenshots, lines of text read off the screen, and a download that takes its time. Sourced;
+# start_test begins a test.
 
 xvfb_lib_dir=$(dirname "${BASH_SOURCE[0]}")
 xvfb_pid=''
@@ -52,10 +53,10 @@ start_display() {
   export DISPLAY=":$(head -n1 "$work/display")"
 }
 
-# start_demo_servers TOOLS_DIR DEMO_DIR: the demonstration's update server and mail sink
+# start_demo_servers TOOLS_DIR DEMO_DIR [RATE]: the demonstration's update server and mail sink
 # (tools/demo-server) until the test ends; sets port and smtp_port.
 start_demo_servers() {
-  "$1/demo-server" "$2" >"$work/server.out" 2>&1 &
+  "$1/demo-server" "$2" "${3:-0}" >"$work/server.out" 2>&1 &
   server_pid=$!
   wait_for 100 test -s "$work/server.out" && read -r port smtp_port <"$work/server.out" \
     && [[ $smtp_port =~ ^[0-9]+$ ]] || fail "the demonstration's servers did not start: $(cat "$work/server.out")"
@@ -94,4 +95,41 @@ close_window() {
 # A loopback port nothing listens on: it was free a moment ago and is closed again.
 closed_port() {
   /usr/bin/python3 "$xvfb_lib_dir/../peers/serve_peers.py" port
+}
+
+# text_lines X Y W H: how many lines of dark text the screen shows in that area: runs of rows with
+# a pixel darker than mid-grey.
+text_lines() {
+  /usr/bin/import -silent -window root -crop "$3x$4+$1+$2" +repage png:- |
+    /usr/bin/convert png:- -colorspace gray -threshold 50% -negate -scale "1x$4!" -depth 8 txt:- |
+    awk -F'#' 'NR > 1 { ink = substr($2, 1, 2) != "00"; if (ink && !before) lines++; before = ink } END { print lines + 0 }'
+}
+
+# slow_download DEMO_DIR: the published plx.exe made 3 MiB long (zeros after the program), which
+# the demonstration's server started with a rate of 256k takes some twelve seconds to send.
+slow_download() {
+  truncate -s 3M "$1/www/dmdocuments/tkrplxupdate/plx.exe"
+}
+
+# log_shows_the_download X Y DEMO_DIR SCREENSHOT: the log of the window whose client area starts
+# at X Y on the screen shows its second line, "Downloading plx.exe", as its last, while the server
+# is still sending the file: nginx logs a request once its response has gone out. The client area
+# is kept in the file SCREENSHOT as it was then.
+log_shows_the_download() {
+  local shown=0
+  # The log's text: inside its frame, left of its scroll bar.
+  local x=$(($1 + 16 + 3)) y=$(($2 + 312 + 3)) width=$((395 - 6 - 17)) height=$((217 - 6))
+  for _ in $(seq 300); do
+    shown=$(text_lines $x $y $width $height)
+    grep -q 'plx\.exe' "$3/servers/nginx/access.log" 2>/dev/null &&
+      fail "plx.exe was sent in full before the log showed its second line as its last (it shows $shown lines now)"
+    if [ "$shown" -eq 2 ]; then
+      mkdir -p "$(dirname "$4")"
+      /usr/bin/import -silent -window root -crop "429x561+$1+$2" +repage "$4"
+      echo "screenshot: $4"
+      return 0
+    fi
+    sleep 0.2
+  done
+  fail "the log showed $shown lines of text during the download, not 2"
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Windows program in a real window under wine: the main window at its designed client size,
-# with a screenshot; then "Update PLX" on the demonstration workstation, the component replaced by
-# wine's own command processor running update.bat through the shell's "runas", and a screenshot of
-# the finished update. Sizes and places come from the system's calls (window_facts), not from X.
+# with a screenshot; then "Update PLX" on the demonstration workstation, the log showing the
+# download while the server (slowed down) is still sending it, the component replaced by wine's
+# own command processor running update.bat through the shell's "runas", and screenshots during
+# the download and of the finished update. Sizes and places come from the system's calls
+# (window_facts), not from X.
 # real_window_test.sh UPDATER WINDOW_FACTS BUILD_DIR TOOLS_DIR ARTIFACTS_DIR
 set -euo pipefail
 
@@ -32,7 +34,8 @@ wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
 
 "$tools/demo-setup-wine" "$build" "$work/demo"
-start_demo_servers "$tools" "$work/demo"
+slow_download "$work/demo"
+start_demo_servers "$tools" "$work/demo" 256k
 
 VORL_UPDATE_URL="http://127.0.0.1:$port/dmdocuments/tkrplxupdate/" VORL_SMTP_PORT="$smtp_port" \
   "$tools/wine-run" "$updater" >"$work/updater.out" 2>&1 &
@@ -45,9 +48,10 @@ screenshot "$window" "$artifacts/win32_main_window.png"
 
 # "Update PLX": 259, 4 (123 x 25) inside the panel at 16, 94 of the client area.
 xdotool mousemove $((left + 16 + 259 + 123 / 2)) $((top + 94 + 4 + 25 / 2)) click 1
+log_shows_the_download "$left" "$top" "$work/demo" "$artifacts/win32_update_downloading.png"
 installed="$WINEPREFIX/drive_c/Program Files (x86)/vorl/plx/plx.exe"
-replaced() { cmp -s "$installed" "$build/demo/1.0.0.15/plx.exe"; }
-wait_for 300 replaced || fail "plx.exe was not replaced by the published build"
+replaced() { cmp -s "$installed" "$work/demo/www/dmdocuments/tkrplxupdate/plx.exe"; }
+wait_for 400 replaced || fail "plx.exe was not replaced by the published build"
 sleep 1
 screenshot "$window" "$artifacts/win32_update_complete.png"
 

@@ -5,7 +5,8 @@ namespace ui::win32 {
 
 namespace {
 
-// SS_NOTIFY: the text takes the mouse itself, for its clicks, its moves and its own hint.
+// SS_NOTIFY: the text takes the mouse itself, for its clicks, its moves and its own hint. A label
+// that does not wrap draws with LabelTextFormat, the format it measures itself with.
 DWORD LabelStyle(const TLabel& label) { return (label.WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP) | SS_NOTIFY; }
 
 // Labels: the system's static text.

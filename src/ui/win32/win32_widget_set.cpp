@@ -1,7 +1,6 @@
 // The native widget set of the Windows program.
 #include "ui/native_widget_set.h"
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -9,8 +8,10 @@
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/peer_factory.h"
+#include "ui/win32/clipboard.h"
 #include "ui/win32/file_dialog.h"
 #include "ui/win32/form_peer.h"
+#include "ui/win32/label_extent.h"
 #include "ui/win32/window_classes.h"
 
 namespace ui {
@@ -18,26 +19,6 @@ namespace ui {
 namespace win32 {
 
 namespace {
-
-// Opens the clipboard for as long as it lives; another program may hold it for a moment.
-class OpenClipboard {
-public:
-    explicit OpenClipboard(HWND owner) {
-        for (int attempt = 0; attempt < 10 && !open_; ++attempt) {
-            open_ = ::OpenClipboard(owner) != 0;
-            if (!open_) ::Sleep(10);
-        }
-    }
-    ~OpenClipboard() {
-        if (open_) ::CloseClipboard();
-    }
-    OpenClipboard(const OpenClipboard&) = delete;
-    OpenClipboard& operator=(const OpenClipboard&) = delete;
-    explicit operator bool() const { return open_; }
-
-private:
-    bool open_ = false;
-};
 
 // Other windows of the program take no input while a modal one is open; they are given back
 // what they had when it closes.
@@ -128,6 +109,7 @@ public:
     std::uintptr_t WindowHandle(const TForm& form) override { return reinterpret_cast<std::uintptr_t>(WindowOf(form)); }
 
     TSize TextExtent(const TFont& font, UStringView text) override { return kit_.fonts.TextExtent(font, text); }
+    TSize LabelExtent(const TFont& font, UStringView text) override { return win32::LabelExtent(kit_.fonts.Get(font), text); }
     TTextMetric TextMetrics(const TFont& font) override { return kit_.fonts.Metrics(font); }
     TSize WrappedTextExtent(const TFont& font, UStringView text, int maxWidth) override {
         return kit_.fonts.WrappedTextExtent(font, text, maxWidth);
@@ -142,30 +124,9 @@ public:
         return {{Width, height}, {Edge, Edge, Width - 2 * Edge, height - 2 * Edge}};
     }
 
-    UString ClipboardText() override {
-        const OpenClipboard clipboard(nullptr);
-        if (!clipboard) return {};
-        HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
-        const auto* text = data ? static_cast<const wchar_t*>(::GlobalLock(data)) : nullptr;
-        if (!text) return {};
-        UString result = FromWide(text, wcsnlen(text, ::GlobalSize(data) / sizeof(wchar_t)));
-        ::GlobalUnlock(data);
-        return result;
-    }
-
-    void SetClipboardText(UStringView text) override {
-        const OpenClipboard clipboard(nullptr);
-        if (!clipboard || !::EmptyClipboard()) return;
-        const std::wstring wide = Wide(text);
-        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
-        if (!memory) return;
-        if (void* target = ::GlobalLock(memory)) {
-            std::copy(wide.c_str(), wide.c_str() + wide.size() + 1, static_cast<wchar_t*>(target));
-            ::GlobalUnlock(memory);
-            if (::SetClipboardData(CF_UNICODETEXT, memory)) return;  // the clipboard owns it now
-        }
-        ::GlobalFree(memory);
-    }
+    UString ClipboardText() override { return ReadClipboardText(); }
+    void SetClipboardText(UStringView text) override { WriteClipboard(text, {}); }
+    void SetClipboardTextAndFile(UStringView text, UStringView file) override { WriteClipboard(text, file); }
 
     bool ExecuteFileDialog(TFileDialog& dialog) override {
         TForm* main = Application().MainForm();

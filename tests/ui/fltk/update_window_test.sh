@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # An update in the real window: the demonstration workstation and update server, "Update PLX"
-# pressed at its designed place, the newer build installed by the copy script, and a screenshot
-# of the window after it.
+# pressed at its designed place, the log showing the download while the server (slowed down) is
+# still sending it, the newer build installed by the copy script, and screenshots of the window
+# during the download and after it.
 # update_window_test.sh UPDATER WM_CLOSE BUILD_DIR TOOLS_DIR ARTIFACTS_DIR
 set -euo pipefail
 
@@ -14,7 +15,8 @@ source "$(dirname "$0")/../../support/xvfb_lib.sh"
 start_test
 
 "$tools/demo-setup" "$build" "$work/demo"
-start_demo_servers "$tools" "$work/demo"
+slow_download "$work/demo"
+start_demo_servers "$tools" "$work/demo" 256k
 wait_for 100 bash -c "exec 3<>/dev/tcp/127.0.0.1/$port" 2>/dev/null || fail "the update server takes no connections"
 
 prefix="$work/demo/prefix"
@@ -25,10 +27,12 @@ window=$(find_window)
 
 # "Update PLX": 259, 4 (123 x 25) inside the panel at 16, 94.
 click_client "$window" $((16 + 259 + 123 / 2)) $((94 + 4 + 25 / 2))
+eval "$(xdotool getwindowgeometry --shell "$window")"
+log_shows_the_download "$X" $((Y + 20)) "$work/demo" "$artifacts/update_downloading.png"
 installed="$prefix/drive_c/Program Files (x86)/vorl/plx/plx.exe"
 copied() { grep -q '^done' "$prefix/cmd.log" 2>/dev/null; }
-wait_for 200 copied || fail "the copy script did not run"
-cmp -s "$installed" "$build/demo/1.0.0.15/plx.exe" || fail "plx.exe is not the published build"
+wait_for 400 copied || fail "the copy script did not run"
+cmp -s "$installed" "$work/demo/www/dmdocuments/tkrplxupdate/plx.exe" || fail "plx.exe is not the published build"
 grep -q $'^runas\tD:\\\\\\\\Downloads\\\\\\\\update.bat\t\t\t1$' "$prefix/shell.log" || fail "no elevated copy script: $(cat "$prefix/shell.log")"
 # Let the window finish painting the completed update before it is photographed.
 sleep 0.5

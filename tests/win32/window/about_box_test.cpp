@@ -1,11 +1,13 @@
 // The about box on the native backend, opened by the main window's Help menu as a user opens it:
-// its tool-window frame and client size, Tahoma 11 px, the underlined link in its colours at rest
-// and under the mouse, the hand over a logo that stays over the main window, and OK closing it.
+// its tool-window frame and client size, Tahoma 11 px, its texts whole, the underlined link in its
+// colours at rest and under the mouse, the hand over a logo that stays over the main window, and
+// OK closing it.
 // The mouse is moved on the screen; every fact is read back through the system's calls.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 // After the framework's headers, whose names the Windows headers would rename.
 #include "platform/win32/windows_api.h"
 #include "ui/win32/picture_store.h"
+#include "window_ink.h"
 #include "window_lookup.h"
 #include "window_picture.h"
 
@@ -52,6 +55,7 @@ struct Visit {
     COLORREF throughToTkr = 0, expectedTkr = 1, throughToPanel = 0;
     COLORREF resting = 0, hovered = 0;
     bool handOverLogo = false, closedByOK = false, handOverMainWindow = false;
+    std::vector<std::wstring> cutTexts;  // texts whose ink reaches their control's last column
 };
 
 Visit visit;
@@ -92,6 +96,16 @@ void LookThroughThePlxLogo() {
     ReleaseDC(visit.plxLogo, dc);
 }
 
+// A text whose end no other control lies over (the link lies over the end of its caption).
+BOOL CALLBACK NoteACutText(HWND child, LPARAM) {
+    if (ClassOf(child) != L"Static" || !IsWindowVisible(child) || TextOf(child).empty()) return TRUE;
+    const RECT place = PlaceInParent(child);
+    const POINT end{place.right - 1, (place.top + place.bottom) / 2};
+    if (ChildWindowFromPointEx(GetParent(child), end, CWP_SKIPINVISIBLE) != child) return TRUE;
+    if (InkOf(child).right > place.right - place.left - 2) visit.cutTexts.push_back(TextOf(child));
+    return TRUE;
+}
+
 void NoteTheBox() {
     visit.box = FindWindowW(L"VorlForm", L"About vorl Updater");
     if (!visit.box || !IsWindowVisible(visit.box)) return;
@@ -109,6 +123,7 @@ void NoteTheBox() {
     visit.captionFont = FontOf(FindChild(visit.box, L"Static", L"Check software updates at"));
     visit.okFont = FontOf(FindChild(visit.box, L"Button", L"OK"));
     visit.versionShown = FindChild(visit.box, L"Static", L"Version XE5") && FindChild(visit.box, L"Static", L"1.0.0.14");
+    EnumChildWindows(visit.box, NoteACutText, 0);
     visit.resting = TextColourOf(visit.link);
     HWND panel = FindWindowExW(visit.box, nullptr, L"VorlPanel", nullptr);
     visit.plxLogo = FindChildAt(panel, L"VorlPicture", 69, 51);
@@ -222,6 +237,7 @@ TEST_F(AboutBoxWindow, OpenedFromTheHelpMenuAsDesigned) {
     EXPECT_EQ(visit.throughToTkr, visit.expectedTkr) << "the TKR logo shows through the clear PLX logo";
     EXPECT_EQ(visit.throughToPanel, White) << "the white panel shows through";
     EXPECT_TRUE(visit.versionShown) << "\"Version XE5\" and the build string side by side";
+    EXPECT_EQ(visit.cutTexts, std::vector<std::wstring>{}) << "every text shows whole, with background after it";
     EXPECT_EQ(visit.resting, Fuchsia);
     EXPECT_EQ(visit.hovered, Purple) << "no browser settings: purple under the mouse";
     EXPECT_TRUE(visit.handOverLogo);

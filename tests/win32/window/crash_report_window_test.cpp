@@ -1,8 +1,9 @@
 // The crash reporter's windows on the native backend, reached as a user reaches them: letters in
 // the proxy port field, then Save. While the mail server keeps the sender waiting the small
 // progress window shows; when sending fails, the failure box with the error icon, the sender's
-// message and OK, and the report in the download folder marked as not sent. The mail server is a
-// loopback port of the test's own: one that stalls and refuses, one where nothing listens.
+// message, whole, and OK; the report in the download folder marked as not sent, and on the
+// clipboard. The mail server is a loopback port of the test's own: one that stalls and refuses,
+// one where nothing listens.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -21,7 +22,9 @@
 #include "ui/native_widget_set.h"
 // After the framework's headers, whose names the Windows headers would rename.
 #include "platform/win32/windows_api.h"
+#include <shellapi.h>
 #include "support/environment.h"
+#include "window_ink.h"
 #include "window_lookup.h"
 #include "window_picture.h"
 
@@ -45,6 +48,7 @@ struct Report {
     std::vector<std::wstring> boxTexts, boxButtons;
     int iconWidth = 0;
     LONG textWeight = 0, buttonWeight = 0;  // the dialog shows every control's text bold
+    int messageLines = 0;                   // the lines of text the message shows on the screen
     bool failedPictureWritten = false, boxClosedByOK = false;
 };
 
@@ -72,6 +76,7 @@ BOOL CALLBACK NoteBoxChild(HWND child, LPARAM) {
     } else if (kind == L"Static") {
         report->boxTexts.push_back(TextOf(child));
         report->textWeight = FontOf(child).lfWeight;
+        report->messageLines = InkOf(child).lines;
     } else if (kind == L"VorlPicture") {
         RECT r;
         GetClientRect(child, &r);
@@ -125,6 +130,37 @@ void CALLBACK Step(HWND, UINT, UINT_PTR, DWORD) {
     }
 }
 
+bool EmptyTheClipboard() {
+    if (!OpenClipboard(nullptr)) return false;
+    const bool emptied = EmptyClipboard();
+    CloseClipboard();
+    return emptied;
+}
+
+// The clipboard's text, and the files of the shell's file list on it, as another program reads them.
+struct ClipboardContent {
+    std::wstring text;
+    std::vector<std::wstring> files;
+};
+
+ClipboardContent ReadTheClipboard() {
+    ClipboardContent content;
+    if (!OpenClipboard(nullptr)) return content;
+    if (HANDLE text = GetClipboardData(CF_UNICODETEXT)) {
+        content.text = static_cast<const wchar_t*>(GlobalLock(text));
+        GlobalUnlock(text);
+    }
+    if (auto drop = static_cast<HDROP>(GetClipboardData(CF_HDROP))) {
+        for (UINT i = 0, count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0); i < count; ++i) {
+            std::wstring name(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+            DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
+            content.files.push_back(name);
+        }
+    }
+    CloseClipboard();
+    return content;
+}
+
 class CrashReportWindows : public PrefixTest {
 protected:
     void TearDown() override { UnsetEnv("VORL_SMTP_PORT"); }
@@ -162,11 +198,13 @@ protected:
         report = nullptr;
     }
 
-    static void ExpectTheFailureBox(const Report& seen, const std::vector<std::wstring>& texts) {
+    // The box's message as the system holds it, and how many lines of it the screen shows.
+    static void ExpectTheFailureBox(const Report& seen, const std::vector<std::wstring>& texts, int lines) {
         EXPECT_EQ(seen.step, 3) << "the report stopped at step " << seen.step;
         EXPECT_EQ(seen.boxTitle, L"Error");
         EXPECT_EQ(seen.iconWidth, 32) << "the error icon";
         EXPECT_EQ(seen.boxTexts, texts);
+        EXPECT_EQ(seen.messageLines, lines) << "a line of the message wrapped";
         EXPECT_EQ(seen.boxButtons, std::vector<std::wstring>{L"OK"});
         EXPECT_EQ(seen.textWeight, FW_BOLD);
         EXPECT_EQ(seen.buttonWeight, FW_BOLD);
@@ -190,21 +228,28 @@ TEST_F(CrashReportWindows, ProgressWhileTheServerStallsThenItsRefusal) {
     EXPECT_EQ(seen.progressClient.bottom, 64);
     EXPECT_EQ(seen.progressText, L"Sending the error report, please wait...");
     EXPECT_TRUE(seen.progressPictureWritten);
-    ExpectTheFailureBox(seen, {L"5.3.0 Demonstration refusal\r\n"});
+    ExpectTheFailureBox(seen, {L"5.3.0 Demonstration refusal\r\n"}, 1);
     EXPECT_NE(ReadWholeFile(file).find("Sent          : no: 5.3.0 Demonstration refusal\r\n"), std::string::npos)
         << ReadWholeFile(file);
 }
 
+// The report the mail could not take is on the clipboard as text and as the file, for pasting
+// into a mail or a folder.
 TEST_F(CrashReportWindows, TheMailServerDown) {
     const fs::path file = Workstation(FreeLoopbackPort());
+    ASSERT_TRUE(EmptyTheClipboard());
     Report seen;
     seen.failedPicture = L"win32_crash_report_failed.png";
     FailASave(seen);
-    ExpectTheFailureBox(seen, {L"Socket Error # 10061\r\nConnection refused.\r\n"});
+    ExpectTheFailureBox(seen, {L"Socket Error # 10061\r\nConnection refused.\r\n"}, 2);
     EXPECT_TRUE(seen.failedPictureWritten);
     const std::string written = ReadWholeFile(file);
     EXPECT_NE(written.find("Sent          : no: Socket Error # 10061\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find("Message       : 'abc' is not a valid integer value\r\n"), std::string::npos) << written;
+    const ClipboardContent clipboard = ReadTheClipboard();
+    EXPECT_EQ(ToUtf8(UString(clipboard.text.begin(), clipboard.text.end())), written);
+    ASSERT_EQ(clipboard.files.size(), 1u);
+    EXPECT_TRUE(fs::equivalent(clipboard.files[0], file)) << fs::path(clipboard.files[0]).string();
     std::printf("picture: %s\n", (Artifacts / seen.failedPicture).string().c_str());
 }
 

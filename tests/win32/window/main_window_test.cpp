@@ -1,6 +1,6 @@
 // The main window on the native backend: the client area at its designed size, the controls as
-// native windows at their designed places in Tahoma 13 px, and the menus without their hidden
-// items, all as the system reports them.
+// native windows at their designed places in Tahoma 13 px, the labels showing all their text, and
+// the menus without their hidden items, all as the system reports them.
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "support/temp_prefix.h"
 // After the framework's headers, whose names the Windows headers would rename.
 #include "platform/win32/windows_api.h"
+#include "window_ink.h"
 #include "window_lookup.h"
 
 namespace {
@@ -28,14 +29,22 @@ std::vector<std::wstring> Items(HMENU menu) {
     return items;
 }
 
-class MainWindow : public PrefixTest {};
+class MainWindow : public PrefixTest {
+protected:
+    // The main window, shown; its window.
+    HWND Show() {
+        application_.Title = u"vorl Updater";
+        form_ = &application_.CreateForm<TSDIAppForm>();
+        form_->Show();
+        return reinterpret_cast<HWND>(application_.Widgets().WindowHandle(*form_));
+    }
+
+    ui::TApplication application_{ui::CreateNativeWidgetSet()};
+    TSDIAppForm* form_ = nullptr;
+};
 
 TEST_F(MainWindow, NativeControlsAtTheirDesignedPlacesInTahoma) {
-    ui::TApplication application(ui::CreateNativeWidgetSet());
-    application.Title = u"vorl Updater";
-    TSDIAppForm& form = application.CreateForm<TSDIAppForm>();
-    form.Show();
-    const auto window = reinterpret_cast<HWND>(application.Widgets().WindowHandle(form));
+    const HWND window = Show();
     ASSERT_NE(window, nullptr);
 
     RECT client;
@@ -60,14 +69,36 @@ TEST_F(MainWindow, NativeControlsAtTheirDesignedPlacesInTahoma) {
     EXPECT_EQ(Items(GetSubMenu(bar, 1)), (std::vector<std::wstring>{L"Check for Update", L"Quick Support", L"&About..."}));
 }
 
+BOOL CALLBACK CollectTexts(HWND child, LPARAM texts) {
+    if (ClassOf(child) == L"Static" && IsWindowVisible(child) && !TextOf(child).empty())
+        reinterpret_cast<std::vector<HWND>*>(texts)->push_back(child);
+    return TRUE;
+}
+
+// The labels size themselves to their text in the fonts this system draws, which are not quite
+// the designed ones: each shows its whole text, with a column of background after it.
+TEST_F(MainWindow, EveryLabelShowsItsWholeText) {
+    const HWND window = Show();
+    std::vector<HWND> texts;
+    EnumChildWindows(window, CollectTexts, reinterpret_cast<LPARAM>(&texts));
+    ASSERT_GE(texts.size(), 9u) << "the captions and the panels' texts";
+    for (HWND text : texts) {
+        const std::wstring shown = TextOf(text);
+        SCOPED_TRACE(ToUtf8(UString(shown.begin(), shown.end())));
+        RECT client;
+        GetClientRect(text, &client);
+        const Ink ink = InkOf(text);
+        ASSERT_GE(ink.right, 0) << "the text shows";
+        EXPECT_LE(ink.right, client.right - 2) << "no background after the text in a label " << client.right << " wide";
+        EXPECT_EQ(ink.lines, 1);
+    }
+}
+
 // While a command waits for its script, the window is painted and answers the system but takes
 // none of the user's input: a click, a key and Alt+F4 that reach it then are dropped.
 TEST_F(MainWindow, AWaitThatOnlyPaintsDropsClicksKeysAndAltF4) {
-    ui::TApplication application(ui::CreateNativeWidgetSet());
-    application.Title = u"vorl Updater";
-    TSDIAppForm& form = application.CreateForm<TSDIAppForm>();
-    form.Show();
-    const auto window = reinterpret_cast<HWND>(application.Widgets().WindowHandle(form));
+    const HWND window = Show();
+    TSDIAppForm& form = *form_;
     HWND button = FindChild(window, L"Button", L"Update PLX");
     ASSERT_NE(button, nullptr);
     int clicks = 0;
@@ -82,7 +113,7 @@ TEST_F(MainWindow, AWaitThatOnlyPaintsDropsClicksKeysAndAltF4) {
     };
     int rounds = 0;
     bool painted = false;
-    application.Widgets().PaintWhileWaiting([&] {
+    application_.Widgets().PaintWhileWaiting([&] {
         if (rounds == 0) {
             post();
             InvalidateRect(window, nullptr, TRUE);
@@ -94,7 +125,7 @@ TEST_F(MainWindow, AWaitThatOnlyPaintsDropsClicksKeysAndAltF4) {
     EXPECT_TRUE(painted) << "the window was painted during the wait";
     EXPECT_EQ(clicks, 0);
     EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_FALSE(application.Terminated());
+    EXPECT_FALSE(application_.Terminated());
 
     // The same input outside the wait: the button is pressed (and the key closes the window).
     post();

@@ -63,17 +63,19 @@ Bytes StoredZlib(const Bytes& raw) {
 }
 
 // Rows top down, each led by filter type 0, in red, green, blue order.
-Bytes Png(int width, int height, const std::uint8_t* bgr, std::size_t stride) {
+Bytes Png(const WindowPixels& picture) {
     Bytes raw;
-    raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * width));
-    for (int y = 0; y < height; ++y) {
+    raw.reserve(static_cast<std::size_t>(picture.height) * (1 + 3 * picture.width));
+    for (int y = 0; y < picture.height; ++y) {
         raw.push_back(0);
-        const std::uint8_t* row = bgr + y * stride;
-        for (int x = 0; x < width; ++x) raw.insert(raw.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+        for (int x = 0; x < picture.width; ++x) {
+            const COLORREF c = picture.At(x, y);
+            raw.insert(raw.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
+        }
     }
     Bytes header;
-    PutBigEndian(header, static_cast<std::uint32_t>(width));
-    PutBigEndian(header, static_cast<std::uint32_t>(height));
+    PutBigEndian(header, static_cast<std::uint32_t>(picture.width));
+    PutBigEndian(header, static_cast<std::uint32_t>(picture.height));
     header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, true colour
     Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     PutChunk(png, "IHDR", header);
@@ -116,12 +118,29 @@ private:
 
 }  // namespace
 
-bool WriteWindowPicture(HWND window, const std::filesystem::path& file) {
+WindowPixels ReadWindowPixels(HWND window) {
+    WindowPixels picture;
     RECT client;
-    if (!GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0) return false;
+    if (!GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0) return picture;
     const ScreenCopy copy(window, client.right, client.bottom);
-    if (!copy.Bits()) return false;
-    const Bytes png = Png(client.right, client.bottom, copy.Bits(), (client.right * 3 + 3) & ~3);
+    const std::uint8_t* bits = copy.Bits();
+    if (!bits) return picture;
+    picture.width = client.right;
+    picture.height = client.bottom;
+    const std::size_t stride = (client.right * 3 + 3) & ~3;
+    picture.pixels.reserve(static_cast<std::size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t* bgr = bits + y * stride + 3 * x;
+            picture.pixels.push_back(RGB(bgr[2], bgr[1], bgr[0]));
+        }
+    return picture;
+}
+
+bool WriteWindowPicture(HWND window, const std::filesystem::path& file) {
+    const WindowPixels picture = ReadWindowPixels(window);
+    if (picture.pixels.empty()) return false;
+    const Bytes png = Png(picture);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
