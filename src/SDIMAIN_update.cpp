@@ -3,6 +3,7 @@
 #include "SDIMAIN.h"
 
 #include "CommandScript.h"
+#include "PublisherSignature.h"
 #include "SDIMAIN_components.h"
 #include "VersionInfo.h"
 #include "base/codepage.h"
@@ -83,6 +84,7 @@ void TSDIAppForm::DownloadAndInstall(UStringView fileName, UStringView subFolder
     TDownloadStream buffer;
     Log(u"Downloading " + file);
     NetHTTP1.Get(UpdateBaseUrl() + file, buffer);
+    CheckPublisherSignature(NetHTTP1, file, buffer);
     Log(u"Saving to file...");
     SaveDownload(buffer, downloaded);
     Log(file + u" saved...");
