@@ -8,8 +8,9 @@
 option(VORL_RELEASE "A build meant for users: it needs VORL_PUBLISHER_KEY and refuses the test key" OFF)
 set(VORL_PUBLISHER_KEY "" CACHE FILEPATH
     "The publisher's P-256 public key (PEM) whose signatures the program accepts; empty: the test key")
-set(VORL_TEST_PUBLISHER_KEY ${PROJECT_SOURCE_DIR}/keys/test_publisher_key.pub.pem)
-set(VORL_TEST_SIGNING_KEY ${PROJECT_SOURCE_DIR}/keys/test_publisher_key.pem)
+get_filename_component(vorl_root ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+set(VORL_TEST_PUBLISHER_KEY ${vorl_root}/keys/test_publisher_key.pub.pem)
+set(VORL_TEST_SIGNING_KEY ${vorl_root}/keys/test_publisher_key.pem)
 find_program(VORL_OPENSSL openssl)
 if(NOT VORL_OPENSSL)
   message(FATAL_ERROR "The openssl command reads the publisher key; tools/install-deps installs it (Debian package openssl).")
@@ -26,7 +27,7 @@ function(vorl_p256_point pem out)
     message(FATAL_ERROR "${what} holds a private key, which never goes into a build; give its public half, "
                         "made with: openssl pkey -in KEY.pem -pubout -out PUBLIC.pem")
   endif()
-  set(der ${CMAKE_CURRENT_BINARY_DIR}/publisher_key.der)
+  set(der ${CMAKE_BINARY_DIR}/publisher_key.der)
   execute_process(COMMAND ${VORL_OPENSSL} pkey -pubin -in ${pem} -outform DER -out ${der}
                   RESULT_VARIABLE result ERROR_VARIABLE error OUTPUT_QUIET)
   if(NOT result EQUAL 0)
@@ -70,4 +71,4 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vorl_key})
 
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "std::byte{0x\\1}, " VORL_PUBLISHER_KEY_BYTES "${vorl_key_point}")
 set(VORL_PUBLISHER_KEY_SOURCE ${vorl_key})
-configure_file(${CMAKE_CURRENT_LIST_DIR}/publisher_key.cpp.in ${PROJECT_BINARY_DIR}/generated/publisher_key.cpp @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/publisher_key.cpp.in ${CMAKE_BINARY_DIR}/generated/publisher_key.cpp @ONLY)
