@@ -1,5 +1,6 @@
 #include "PublisherSignature.h"
 
+#include <optional>
 #include <string>
 
 #include "base/strutils.h"
@@ -90,6 +91,9 @@ void CheckPublisherSignature(TNetHTTP& http, UStringView fileName, TDownloadStre
         refusal = SignatureRefusal(ToUtf8(fileName), DigestOfDownload(download), signatureFile, PublisherKey);
     } catch (const platform::ECryptoKeyError&) {
         Unchecked(fileName, u"the publisher key built into this program is not a usable P-256 key");
+    } catch (const Exception& e) {
+        // The temporary file that cannot be read back, the system's cryptography that fails.
+        Unchecked(fileName, OneLine(e.Message()));
     }
     if (refusal) Refuse(fileName, *refusal);
 }
