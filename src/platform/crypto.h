@@ -54,7 +54,8 @@ private:
 
 // BCryptImportKeyPair of the public key, BCryptVerifySignature over digest: true when signature is
 // the key's over that digest, false for any other signature (r or s zero or out of range
-// included). Raises ECryptoKeyError for a point that is not on the curve.
+// included). Raises ECryptoKeyError for a point that is not on the curve, where the system looks
+// (libcrypto and Windows do; wine's CNG takes some such points, and then nothing verifies with them).
 bool VerifyP256(const P256PublicKey& key, const Sha256Digest& digest, const P256Signature& signature);
 
 // BCryptImportKeyPair of the private key, BCryptSignHash over digest. Raises ECryptoKeyError for

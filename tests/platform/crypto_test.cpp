@@ -8,6 +8,7 @@
 #include "signing/signature_file.h"
 #include "signing/signing_keys.h"
 #include "support/temp_prefix.h"
+#include "support/under_wine.h"
 
 namespace {
 
@@ -75,13 +76,26 @@ TEST(P256, OutOfRangeSignaturesDoNotVerify) {
         EXPECT_FALSE(platform::VerifyP256(key.publicKey, digest, signature)) << name;
 }
 
+// libcrypto refuses such a point, and so does CNG, which validates the public keys it imports
+// unless told not to; wine's CNG takes some (a point whose coordinates it can read), and then
+// nothing verifies with them.
 TEST(P256, APointOffTheCurveIsNoKey) {
-    platform::P256PublicKey offCurve = TestKey().publicKey;
+    const platform::P256PrivateKey test = TestKey();
+    platform::P256PublicKey offCurve = test.publicKey;
     offCurve[63] ^= std::byte{1};
     const platform::P256PublicKey zeros{};
     const platform::Sha256Digest digest = Digest("x");
-    for (const auto& key : {offCurve, zeros})
-        EXPECT_THROW(platform::VerifyP256(key, digest, platform::P256Signature{}), platform::ECryptoKeyError);
+    const platform::P256Signature signature = platform::SignP256(test, digest);
+    for (const auto& key : {offCurve, zeros}) {
+        if (!UnderWine()) {
+            EXPECT_THROW(platform::VerifyP256(key, digest, signature), platform::ECryptoKeyError);
+            continue;
+        }
+        try {
+            EXPECT_FALSE(platform::VerifyP256(key, digest, signature));
+        } catch (const platform::ECryptoKeyError&) {
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "signing/signing_keys.h"
 #include "support/signatures.h"
 #include "support/temp_prefix.h"
+#include "support/under_wine.h"
 
 namespace fs = std::filesystem;
 
@@ -53,10 +54,13 @@ TEST(SignatureCheck, EveryReasonToRefuse) {
     EXPECT_EQ(refusal, std::optional<UString>(u"the signature does not match"));
 }
 
+// Wine's CNG takes a point off the curve (platform/crypto_test.cpp); nothing verifies with it there.
 TEST(SignatureCheck, AKeyOffTheCurveIsNoKeyToCheckWith) {
     platform::P256PublicKey key = TestPublicKey();
     key[0] ^= std::byte{1};
-    EXPECT_THROW(SignatureRefusal("plx.exe", DigestOf("x"), SignatureFileOf("plx.exe", "x"), key), platform::ECryptoKeyError);
+    const auto check = [&] { return SignatureRefusal("plx.exe", DigestOf("x"), SignatureFileOf("plx.exe", "x"), key); };
+    if (UnderWine()) EXPECT_EQ(check(), std::optional<UString>(u"the signature does not match"));
+    else EXPECT_THROW(check(), platform::ECryptoKeyError);
 }
 
 // Files signed by the openssl command (openssl dgst -sign, its DER turned into r and s) and by
