@@ -74,21 +74,15 @@ std::string FetchSignatureFile(TNetHTTP& http, UStringView file, UStringView sig
     return std::string(buffer.Text());
 }
 
-platform::Sha256Digest DigestOfDownload(TDownloadStream& download) {
-    platform::Sha256 sha;
-    download.ForEachPiece([&sha](std::span<const std::byte> piece) { sha.Update(piece); });
-    return sha.Finish();
-}
-
 }  // namespace
 
-void CheckPublisherSignature(TNetHTTP& http, UStringView fileName, TDownloadStream& download) {
+void CheckPublisherSignature(TNetHTTP& http, UStringView fileName, TDigestStream& download) {
     const UString sigName = UString(fileName) + u".sig";
     SignatureBuffer buffer;
     const std::string signatureFile = FetchSignatureFile(http, fileName, sigName, buffer);
     std::optional<UString> refusal;
     try {
-        refusal = SignatureRefusal(ToUtf8(fileName), DigestOfDownload(download), signatureFile, PublisherKey);
+        refusal = SignatureRefusal(ToUtf8(fileName), download.Digest(), signatureFile, PublisherKey);
     } catch (const platform::ECryptoKeyError&) {
         Unchecked(fileName, u"the publisher key built into this program is not a usable P-256 key");
     } catch (const Exception& e) {

@@ -3,7 +3,7 @@
 // signature over it, fetched from beside it in the update folder.
 #include "base/exception.h"
 #include "base/ustring.h"
-#include "network/download_stream.h"
+#include "network/digest_stream.h"
 #include "network/net_http.h"
 
 // A download that is not the publisher's, or that could not be checked. The message names the
@@ -15,7 +15,7 @@ public:
 };
 
 // Fetches UpdateBaseUrl() + fileName + ".sig" with http (its proxy, limits and progress events,
-// as for any transfer of the program) and checks it against the whole of download with the
-// publisher's key compiled into the program. Raises EUnsignedDownload unless it verifies; the
-// download is left as it was either way.
-void CheckPublisherSignature(TNetHTTP& http, UStringView fileName, TDownloadStream& download);
+// as for any transfer of the program) and checks it against the whole of the download, received
+// through the digest stream, with the publisher's key compiled into the program. Raises
+// EUnsignedDownload unless it verifies; the download is left as it was either way.
+void CheckPublisherSignature(TNetHTTP& http, UStringView fileName, TDigestStream& download);

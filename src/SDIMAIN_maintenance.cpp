@@ -47,9 +47,10 @@ void TSDIAppForm::ConnectMaintenanceCommands() {
 void TSDIAppForm::InstallPLXRemoteIcon1Click() {
     ClearLog();
     TDownloadStream buffer;
+    TDigestStream received(buffer);
     Log(u"Downloading install file....");
-    NetHTTP1.Get(UpdateBaseUrl() + UString(kInstallerFile), buffer);
-    CheckPublisherSignature(NetHTTP1, kInstallerFile, buffer);
+    NetHTTP1.Get(UpdateBaseUrl() + UString(kInstallerFile), received);
+    CheckPublisherSignature(NetHTTP1, kInstallerFile, received);
     Log(u"Saving to file...");
     const UString installer = DownloadDir + u"\\" + UString(kInstallerFile);
     SaveDownload(buffer, installer);

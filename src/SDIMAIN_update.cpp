@@ -82,9 +82,10 @@ void TSDIAppForm::DownloadAndInstall(UStringView fileName, UStringView subFolder
         ~BarReset() { bar->SetPosition(0); }
     } barReset{ProgressBar1};
     TDownloadStream buffer;
+    TDigestStream received(buffer);
     Log(u"Downloading " + file);
-    NetHTTP1.Get(UpdateBaseUrl() + file, buffer);
-    CheckPublisherSignature(NetHTTP1, file, buffer);
+    NetHTTP1.Get(UpdateBaseUrl() + file, received);
+    CheckPublisherSignature(NetHTTP1, file, received);
     Log(u"Saving to file...");
     SaveDownload(buffer, downloaded);
     Log(file + u" saved...");
