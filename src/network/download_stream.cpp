@@ -133,7 +133,8 @@ void TDownloadStream::ForEachPiece(const std::function<void(std::span<const std:
     windowAt_.reset();
     const std::span<std::byte> buffer(stage_.get(), kStageSize);
     for (std::int64_t at = 0; at < size_;) {
-        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(kStageSize), size_ - at));
+        const auto want =
+            static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(kStageSize), size_ - at));
         const std::size_t got = file_->ReadAt(at, buffer.first(want));
         if (got == 0)
             throw EStreamError(Format(u"Cannot read file \"%s\". The file ended early.", {UStringView(file_->Path())}));

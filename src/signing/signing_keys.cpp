@@ -1,6 +1,7 @@
 #include "signing/signing_keys.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,24 +59,27 @@ std::vector<PemBlock> PemBlocks(std::string_view text) {
     return blocks;
 }
 
-const PemBlock& OnlyBlock(const std::vector<PemBlock>& blocks, std::initializer_list<std::string_view> wanted,
-                          UStringView what) {
+enum class Half { Public, Private };
+
+// The one block of the labels wanted; otherwise why the file is not that key.
+const PemBlock& OnlyBlock(const std::vector<PemBlock>& blocks, std::initializer_list<std::string_view> labels,
+                          Half half) {
     const PemBlock* found = nullptr;
     for (const PemBlock& block : blocks) {
-        if (std::find(wanted.begin(), wanted.end(), block.label) == wanted.end()) continue;
+        if (std::find(labels.begin(), labels.end(), block.label) == labels.end()) continue;
         if (found) throw EKeyFile(u"The file holds more than one key.");
         found = &block;
     }
     if (found) return *found;
     for (const PemBlock& block : blocks) {
-        if (block.label.find("PRIVATE KEY") != std::string::npos && what == u"public key")
+        if (half == Half::Public && block.label.find("PRIVATE KEY") != std::string::npos)
             throw EKeyFile(u"The file holds a private key; give its public half (openssl pkey -in KEY -pubout).");
         if (block.label == "ENCRYPTED PRIVATE KEY")
             throw EKeyFile(u"The private key is encrypted; give it unencrypted (openssl pkey -in KEY -out PLAIN.pem).");
-        if (block.label == "PUBLIC KEY" && what == u"private key")
+        if (half == Half::Private && block.label == "PUBLIC KEY")
             throw EKeyFile(u"The file holds a public key; signing needs the private key.");
     }
-    throw EKeyFile(u"The file holds no PEM " + UString(what) + u".");
+    throw EKeyFile(half == Half::Public ? u"The file holds no PEM public key." : u"The file holds no PEM private key.");
 }
 
 [[noreturn]] void NotP256() { throw EKeyFile(u"The key is not a P-256 key (ECDSA on prime256v1)."); }
@@ -111,7 +115,8 @@ platform::P256PrivateKey EcPrivateKey(std::string_view der, bool curveNamedOutsi
     const auto body = Only(der, der::Sequence);
     if (!body) throw EKeyFile(u"The key is malformed.");
     der::Reader reader(*body);
-    const auto scalar = reader.Next(der::Integer) == std::string_view("\x01", 1) ? reader.Next(der::OctetString) : std::nullopt;
+    const bool version1 = reader.Next(der::Integer) == std::string_view("\x01", 1);
+    const auto scalar = version1 ? reader.Next(der::OctetString) : std::nullopt;
     if (!scalar) throw EKeyFile(u"The key is malformed.");
     if (scalar->size() != 32) NotP256();
     if (reader.At(der::Context0)) {
@@ -134,7 +139,7 @@ platform::P256PrivateKey EcPrivateKey(std::string_view der, bool curveNamedOutsi
 
 platform::P256PublicKey ReadPublicKey(std::string_view pem) {
     const std::vector<PemBlock> blocks = PemBlocks(pem);
-    const PemBlock& block = OnlyBlock(blocks, {"PUBLIC KEY"}, u"public key");
+    const PemBlock& block = OnlyBlock(blocks, {"PUBLIC KEY"}, Half::Public);
     const auto body = Only(block.der, der::Sequence);
     if (!body) throw EKeyFile(u"The key is malformed.");
     der::Reader reader(*body);
@@ -146,7 +151,7 @@ platform::P256PublicKey ReadPublicKey(std::string_view pem) {
 
 platform::P256PrivateKey ReadPrivateKey(std::string_view pem) {
     const std::vector<PemBlock> blocks = PemBlocks(pem);
-    const PemBlock& block = OnlyBlock(blocks, {"PRIVATE KEY", "EC PRIVATE KEY"}, u"private key");
+    const PemBlock& block = OnlyBlock(blocks, {"PRIVATE KEY", "EC PRIVATE KEY"}, Half::Private);
     if (block.label == "EC PRIVATE KEY") return EcPrivateKey(block.der, false);
     // PrivateKeyInfo: version 0, the algorithm, the ECPrivateKey in an OCTET STRING.
     const auto body = Only(block.der, der::Sequence);

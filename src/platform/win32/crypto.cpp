@@ -92,8 +92,8 @@ void Sha256::Update(std::span<const std::byte> piece) {
     constexpr std::size_t kMost = 1u << 30;
     while (!piece.empty()) {
         const std::size_t n = std::min(piece.size(), kMost);
-        const NTSTATUS status = ::BCryptHashData(state_->hash, reinterpret_cast<PUCHAR>(const_cast<std::byte*>(piece.data())),
-                                                 static_cast<ULONG>(n), 0);
+        auto* bytes = reinterpret_cast<PUCHAR>(const_cast<std::byte*>(piece.data()));
+        const NTSTATUS status = ::BCryptHashData(state_->hash, bytes, static_cast<ULONG>(n), 0);
         if (status != kSuccess) throw ECryptoError(u"SHA-256 failed: " + Status(status));
         piece = piece.subspan(n);
     }
