@@ -11,9 +11,10 @@
 namespace {
 
 // The worker takes the bytes in pieces of this size, copied: the download reuses its own memory
-// at once. A few pieces in flight let the transfer run ahead while one is digested.
+// at once. Some pieces in flight let the transfer run ahead while the worker waits for a processor
+// (8 MiB at most; a worker slower than the transfer then holds it back).
 constexpr std::size_t kPiece = 1024 * 1024;
-constexpr std::size_t kPiecesInFlight = 3;
+constexpr std::size_t kPiecesInFlight = 8;
 
 }  // namespace
 
