@@ -3,7 +3,8 @@
 # that memory, open descriptors and threads stay flat and no temporary file is left.
 #
 # COMMANDS (default 1000) commands, in turn: "Update PLX" and "Update TKR" download components
-# whose size changes while the run goes on (1 to 16 MiB, replaced every 0.3 s), "Update DV"
+# whose size changes while the run goes on (1 to 16 MiB, replaced every 0.3 s with its signature;
+# a download that a replacement overtakes meets the next signature and is refused), "Update DV"
 # fails by 404 (the file is missing), "Update PLX DLL" fails by a TCP reset part way through
 # the body (bench/reset_peer.py stands in front of nginx, answers that one file itself and
 # resets the connection after 0 to 8 MiB of it; everything else it passes to nginx). The
@@ -19,7 +20,7 @@ commands=${COMMANDS:-1000}
 . "$root/bench/lib.sh"
 require_programs /usr/sbin/nginx /usr/bin/curl
 
-bench_build "$build" updater vorlcmd vorl_demo
+bench_build "$build" updater vorlcmd vorl_demo vorlnet
 
 make_work
 resizer=
@@ -33,9 +34,11 @@ folder=$work/www/dmdocuments/tkrplxupdate
 mkdir -p "$folder"
 for name in PLX DLL TKR DV; do printf '9.9.9.9\r\n' > "$folder/${name}Version.txt"; done
 head -c $((16 * 1024 * 1024)) /dev/urandom > "$work/random.bin"
-publish() {  # publish NAME: a new size, put in place at once
-  head -c $(((RANDOM % 16 + 1) * 1024 * 1024 - RANDOM)) "$work/random.bin" > "$folder/.$1"
-  mv "$folder/.$1" "$folder/$1"
+publish() {  # publish NAME: a new size, signed, put in place at once (the signature first)
+  head -c $(((RANDOM % 16 + 1) * 1024 * 1024 - RANDOM)) "$work/random.bin" > "$work/$1"
+  "$build/vorlnet" sign "$root/keys/test_publisher_key.pem" "$work/$1" >/dev/null
+  mv "$work/$1.sig" "$folder/$1.sig"
+  mv "$work/$1" "$folder/$1"
 }
 publish plx.exe; publish tkr.exe
 ( while :; do publish plx.exe; publish tkr.exe; sleep 0.3; done ) &

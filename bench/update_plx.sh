@@ -3,7 +3,8 @@
 # driver, against curl fetching the same file from the same nginx into the same folder.
 #
 # Builds the updater in Release (default build/bench), publishes a plx.exe of SIZE_MIB MiB
-# (default 512: the demonstration's newer build, padded with random bytes), and runs alternately,
+# (default 512: the demonstration's newer build, padded with random bytes, and signed with the
+# test key the build trusts, as a publisher signs a release), and runs alternately,
 # RUNS times each (default 5): the updater on a fresh workstation prefix with the script
 # "click Button1", timed from start to exit (the log must end with "Application plx.exe
 # Updated..."), and curl. The updater's time includes its copy script, which it waits for, and the
@@ -17,7 +18,7 @@ size_mib=${SIZE_MIB:-512}
 . "$root/bench/lib.sh"
 require_programs /usr/sbin/nginx /usr/bin/curl /usr/bin/time
 
-bench_build "$build" updater vorlcmd vorl_demo
+bench_build "$build" updater vorlcmd vorl_demo vorlnet
 updater=$build/updater
 
 make_work
@@ -27,6 +28,7 @@ mkdir -p "$folder"
 printf '1.0.0.15\r\n' > "$folder/PLXVersion.txt"
 cp "$build/demo/1.0.0.15/plx.exe" "$folder/plx.exe"
 head -c $((size_mib * 1024 * 1024 - $(stat -c %s "$folder/plx.exe"))) /dev/urandom >> "$folder/plx.exe"
+"$build/vorlnet" sign "$root/keys/test_publisher_key.pem" "$folder/plx.exe" >/dev/null
 start_nginx "$work/www"
 export VORL_UPDATE_URL="http://127.0.0.1:$port/dmdocuments/tkrplxupdate/"
 curl -s -o /dev/null "${VORL_UPDATE_URL}plx.exe"

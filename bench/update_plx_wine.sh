@@ -3,7 +3,8 @@
 # program under wine, on the demonstration workstation of tools/demo-setup-wine.
 #
 # Builds updater.exe (tools/build-win32, build/win32), publishes a plx.exe of SIZE_MIB MiB
-# (default 1536: the newer demonstration build, padded with random bytes) from nginx on loopback,
+# (default 1536: the newer demonstration build, padded with random bytes, signed with the test key
+# by vorlnet.exe under wine, untimed) from nginx on loopback,
 # and runs RUNS times (default 3), each time on the workstation laid anew: updater.exe with the
 # script "click Button1" under wine (the log must end with "Application plx.exe Updated...");
 # then, untimed, everything in the wine prefix runs to its end, update.bat through wine's own
@@ -50,11 +51,13 @@ installed_dir() { echo "$WINEPREFIX/drive_c/Program Files (x86)/vorl/plx"; }
 # The workstation one build behind, and the big build published beside the others.
 lay_out() {
   "$root/tools/demo-setup-wine" "$build" "$demo" >/dev/null
-  ln -f "$work/plx.exe" "$demo/www/dmdocuments/tkrplxupdate/plx.exe"
+  ln -f "$work/plx.exe" "$work/plx.exe.sig" "$demo/www/dmdocuments/tkrplxupdate/"
 }
 
 cp "$build/demo/1.0.0.15/plx.exe" "$work/plx.exe"
 head -c $((size_mib * 1024 * 1024 - $(stat -c %s "$work/plx.exe"))) /dev/urandom >> "$work/plx.exe"
+"$root/tools/wine-run" "$build/vorlnet.exe" sign "$(windows_path "$root/keys/test_publisher_key.pem")" \
+  "$(windows_path "$work/plx.exe")" >/dev/null
 lay_out
 published=$(sha256sum < "$work/plx.exe" | cut -d' ' -f1)
 

@@ -3,6 +3,7 @@
 #include "SDIMAIN.h"
 
 #include "CommandScript.h"
+#include "PublisherSignature.h"
 #include "base/format.h"
 #include "network/download_stream.h"
 #include "network/save_download.h"
@@ -40,13 +41,16 @@ void TSDIAppForm::ConnectMaintenanceCommands() {
     QuickSupport1->OnClick = [this] { QuickSupport1Click(); };
 }
 
-// The whole installer has arrived before its file is written: a download that fails leaves the
-// earlier installer and script as they were.
+// The whole installer has arrived, and its signature verified, before its file is written: a
+// download that fails or is not the publisher's leaves the earlier installer and script as they
+// were, and runs nothing.
 void TSDIAppForm::InstallPLXRemoteIcon1Click() {
     ClearLog();
     TDownloadStream buffer;
+    TDigestStream received(buffer);
     Log(u"Downloading install file....");
-    NetHTTP1.Get(UpdateBaseUrl() + UString(kInstallerFile), buffer);
+    NetHTTP1.Get(UpdateBaseUrl() + UString(kInstallerFile), received);
+    CheckPublisherSignature(NetHTTP1, kInstallerFile, received);
     Log(u"Saving to file...");
     const UString installer = DownloadDir + u"\\" + UString(kInstallerFile);
     SaveDownload(buffer, installer);

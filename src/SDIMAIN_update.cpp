@@ -4,6 +4,7 @@
 
 #include "CommandScript.h"
 #include "FileCompare.h"
+#include "PublisherSignature.h"
 #include "SDIMAIN_components.h"
 #include "VersionInfo.h"
 #include "base/codepage.h"
@@ -83,8 +84,10 @@ void TSDIAppForm::DownloadAndInstall(UStringView fileName, UStringView subFolder
         ~BarReset() { bar->SetPosition(0); }
     } barReset{ProgressBar1};
     TDownloadStream buffer;
+    TDigestStream received(buffer);
     Log(u"Downloading " + file);
-    NetHTTP1.Get(UpdateBaseUrl() + file, buffer);
+    NetHTTP1.Get(UpdateBaseUrl() + file, received);
+    CheckPublisherSignature(NetHTTP1, file, received);
     Log(u"Saving to file...");
     SaveDownload(buffer, downloaded);
     Log(file + u" saved...");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/ustring.h"
+#include "platform/crypto.h"
 
 // A text of at most 255 single-byte characters in the ANSI code page: what is assigned is cut to
 // its first 255 characters, and characters the code page lacks become "?".
@@ -29,6 +30,9 @@ extern ShortString SmtpPassword;
 
 // The update folder of the update server: a file's address is this followed by its name.
 UString UpdateBaseUrl();
+// The publisher's public key: a downloaded file is kept or run only when its signature verifies
+// with it. Chosen when the program is built (the CMake option VORL_PUBLISHER_KEY).
+extern const platform::P256PublicKey PublisherKey;
 // Where the components are installed: this, a sub-folder, "\" and the file's name.
 inline constexpr UStringView InstallRoot = u"C:\\Program Files (x86)\\vorl\\";
 

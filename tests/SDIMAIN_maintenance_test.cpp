@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "support/environment.h"
 #include "support/held_file.h"
 #include "support/script_run.h"
+#include "support/signatures.h"
 #include "support/under_wine.h"
 #ifndef _WIN32
 #include "support/fake_wine.h"
@@ -56,6 +58,11 @@ protected:
                                    "\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n");
     }
     fs::path Downloads() const { return prefix_.Drive('d') / "dl"; }
+    // The installer in the update folder, with its signature beside it.
+    void ServeInstaller() const {
+        server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe", installer_);
+        server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe.sig", SignatureFileOf("InstPLXRIcon.exe", installer_));
+    }
     // The program's name of a file below drive D:, as a script holds it and as a log line shows it.
     std::string OnD(std::u16string_view rest) const { return ToUtf8(prefix_.WindowsPath('d', rest)); }
     std::string LoggedOnD(std::u16string_view rest) const { return EscapeForLine(prefix_.WindowsPath('d', rest)); }
@@ -96,7 +103,7 @@ protected:
 };
 
 TEST_F(Maintenance, InstallDownloadsTheInstallerAndRunsItSilently) {
-    server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe", installer_);
+    ServeInstaller();
     const ScriptRun run = Run("invoke InstallPLXRemoteIcon1\ndump\n");
 
     EXPECT_EQ(run.Log(), (Lines{"Downloading install file....", "Saving to file...", "Install file saved...",
@@ -123,7 +130,7 @@ TEST_F(Maintenance, InstallDownloadsTheInstallerAndRunsItSilently) {
 TEST_F(Maintenance, APercentInTheDownloadFolderIsWrittenDoubled) {
     fs::create_directories(prefix_.Drive('d') / "100% dl");
     UseDownloadFolder(u"100% dl");
-    server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe", installer_);
+    ServeInstaller();
     PlaceLink("DV.lnk");
     Run("invoke InstallPLXRemoteIcon1\ninvoke RemoveDuplicateShortcuts1\n");
     EXPECT_EQ(ReadWholeFile(prefix_.Drive('d') / "100% dl/installRIcon.bat"),
@@ -168,8 +175,35 @@ TEST_F(Maintenance, AFailedInstallerDownloadLeavesEarlierFilesUntouched) {
     }
 }
 
-TEST_F(Maintenance, InstallIntoAMissingFolderStopsBeforeTheScript) {
+// An installer the publisher did not sign is never saved or run.
+TEST_F(Maintenance, AnUnsignedInstallerIsNeverRun) {
     server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe", installer_);
+    struct Case { std::optional<std::string> signatureFile; std::string reason; };
+    const Case cases[] = {
+        {std::nullopt, "the update folder holds no InstPLXRIcon.exe.sig: HTTP/1.1 404 Not Found"},
+        {SignatureFileOf("InstPLXRIcon.exe", installer_, Signer::Untrusted), "the signature does not match"},
+        {SignatureFileOf("InstPLXRIcon.exe", installer_ + "x"), "its SHA-256 is not the one InstPLXRIcon.exe.sig was made for"},
+    };
+    for (const Case& c : cases) {
+        WriteWholeFile(Downloads() / "InstPLXRIcon.exe", "earlier installer");
+        WriteWholeFile(Downloads() / "installRIcon.bat", "earlier script\r\n");
+        const fs::path served = server_.Root() / kFolder.substr(1) / "InstPLXRIcon.exe.sig";
+        if (c.signatureFile) server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe.sig", *c.signatureFile);
+        else fs::remove(served);
+        const ScriptRun run = Run("invoke InstallPLXRemoteIcon1\ndump\n");
+        EXPECT_EQ(run.Log(), (Lines{"Downloading install file....", "InstPLXRIcon.exe is not signed by the publisher (" +
+                                                                        c.reason + "); nothing was installed."}));
+        EXPECT_EQ(ReadWholeFile(Downloads() / "InstPLXRIcon.exe"), "earlier installer") << c.reason;
+        EXPECT_EQ(ReadWholeFile(Downloads() / "installRIcon.bat"), "earlier script\r\n") << c.reason;
+        EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log")) << c.reason << ": no call to the shell";
+#ifndef _WIN32
+        EXPECT_FALSE(fs::exists(wine_.ArgsFile())) << c.reason << ": nothing started";
+#endif
+    }
+}
+
+TEST_F(Maintenance, InstallIntoAMissingFolderStopsBeforeTheScript) {
+    ServeInstaller();
     UseDownloadFolder(u"Missing");
     const ScriptRun run = Run("invoke InstallPLXRemoteIcon1\ndump\n");
     EXPECT_EQ(run.Log(), (Lines{"Downloading install file....", "Saving to file...",
@@ -216,7 +250,7 @@ TEST_F(Maintenance, RemoveShortcutsDeletesOnlyTheLinksThatExist) {
 // A command that cannot confirm its script's work fails through the crash reporter, and the
 // removal goes no further than the row that failed.
 TEST_F(Maintenance, AScriptThatCannotDoItsWorkFailsTheCommand) {
-    server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe", installer_);
+    ServeInstaller();
     const std::string plxLink =
         EscapeForLine(u"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\TKR & PLX\\PLX.lnk");
     const std::string refused = std::string("\". ") + CanceledByUserText();

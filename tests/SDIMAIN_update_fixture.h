@@ -12,6 +12,7 @@
 #include "peers/nginx.h"
 #include "support/drive_c.h"
 #include "support/environment.h"
+#include "support/signatures.h"
 #include "support/temp_prefix.h"
 #include "support/workstation.h"
 
@@ -41,6 +42,11 @@ protected:
                                "\"DownLoadDir\"=" + RegString(prefix_.WindowsPath('d', rest)) + "\r\n");
     }
     void Publish(const std::string& name, const std::string& bytes) { server_.Serve(kUpdateFolder.substr(1) + name, bytes); }
+    // A component as the publisher puts it in the update folder: with its signature beside it.
+    void PublishSigned(const std::string& name, const std::string& bytes) {
+        Publish(name, bytes);
+        Publish(name + ".sig", SignatureFileOf(name, bytes));
+    }
     std::filesystem::path Installed(const std::string& file) { return driveC_.Path("Program Files (x86)/vorl/" + file); }
     void Install(const std::string& file, const std::string& bytes) { driveC_.Write("Program Files (x86)/vorl/" + file, bytes); }
     void InstallFixture(const std::string& file, const char* fixture) {

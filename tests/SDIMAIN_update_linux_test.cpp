@@ -35,7 +35,7 @@ private:
 TEST_F(Update, ASaveThatFailsLeavesNoPartialFile) {
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
     Publish("PLXVersion.txt", "1.0.0.15");
-    Publish("plx.exe", "MZ" + std::string(200000, 'p'));
+    PublishSigned("plx.exe", "MZ" + std::string(200000, 'p'));
     ScriptRun run;
     {
         const FileSizeLimit limit(64 * 1024);
@@ -56,7 +56,7 @@ TEST_F(Update, ASaveThatFailsLeavesNoPartialFile) {
 TEST_F(Update, ASaveThatLeavesNoFileStopsTheInstall) {
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
     Publish("PLXVersion.txt", "1.0.0.15");
-    Publish("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
+    PublishSigned("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
     fs::create_symlink("/dev/null", Downloads() / "plx.exe");
     ScriptRun run;
     {

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -17,6 +19,7 @@
 #include "peers/scripted_server.h"
 #include "platform/oem_codepage.h"
 #include "support/held_file.h"
+#include "peers/tinyproxy.h"
 #include "support/leftovers.h"
 #include "support/script_run.h"
 #include "support/under_wine.h"
@@ -28,6 +31,14 @@ using Lines = std::vector<std::string>;
 namespace {
 
 const std::string& kFolder = kUpdateFolder;
+
+// The names of the files in a folder, in order.
+Lines FilesIn(const fs::path& folder) {
+    Lines names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // Records every position the progress bar is given and every immediate repaint.
 class BarRecorder : public ui::ControlPeer {
@@ -46,7 +57,7 @@ private:
 TEST_F(Update, AnOlderInstalledBuildIsReplacedByThePublishedOne) {
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
     Publish("PLXVersion.txt", "1.0.0.15\r\n");
-    Publish("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
+    PublishSigned("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
 
     const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
 
@@ -110,7 +121,7 @@ TEST_F(Update, UpdatedIsShownOnlyWhenTheNewBuildIsInstalled) {
     };
     for (const Component& c : {plx, tkr}) {
         Publish(std::string(c.name) + "Version.txt", "1.0.0.15\r\n");
-        Publish(c.file, DemoFile("1.0.0.15", c.file));
+        PublishSigned(c.file, DemoFile("1.0.0.15", c.file));
     }
     std::vector<std::string> notHere;
     for (const Case& c : cases) {
@@ -159,7 +170,7 @@ TEST_F(Update, UpdatedIsShownOnlyWhenTheNewBuildIsInstalled) {
 }
 
 TEST_F(Update, PublishedTextIsComparedWholeAndTrimmed) {
-    Publish("tkr.exe", "MZ new");
+    PublishSigned("tkr.exe", "MZ new");
     struct Case { std::string published; std::string label; Lines logged; };
     const Case cases[] = {
         {"  1.0.0.16 Beta \r\n\r\n", "No update required", {"Build 1.0.0.16 Beta available"}},
@@ -243,7 +254,7 @@ TEST_F(Update, ADownloadCutShortIsNeverInstalled) {
 TEST_F(Update, ADownloadFolderThatDoesNotExist) {
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
     Publish("PLXVersion.txt", "1.0.0.15");
-    Publish("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
+    PublishSigned("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
     UseDownloadFolder(u"Missing");
     const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
     const Lines log = run.Log();
@@ -259,7 +270,7 @@ TEST_F(Update, ADownloadFolderThatDoesNotExist) {
 TEST_F(Update, ADownloadFolderTheScriptCannotHoldIsRefused) {
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
     Publish("PLXVersion.txt", "1.0.0.15");
-    Publish("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
+    PublishSigned("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
     const std::string codePage = std::to_string(platform::OemCodePage());
     for (const std::u16string folder : {u"\u65E5\u672C", u"Prix \u20AC"}) {
         fs::create_directories(prefix_.Drive('d') / fs::path(folder));
@@ -286,7 +297,9 @@ TEST_F(Update, ALabelOnceBoldStaysBoldWhenNoUpdateIsRequired) {
     std::atomic<int> versionRequests{0};
     ScriptedServer server([&](ScriptedConnection& connection) {
         for (std::string request; !(request = connection.ReadRequest()).empty();) {
-            if (request.find("plx.exe ") != std::string::npos) {
+            if (request.find("plx.exe.sig ") != std::string::npos) {
+                connection.Send(OkResponse(SignatureFileOf("plx.exe", installed)));
+            } else if (request.find("plx.exe ") != std::string::npos) {
                 connection.Send(OkResponse(installed));
             } else {
                 connection.Send(OkResponse(++versionRequests == 1 ? "1.0.0.15" : "1.0.0.14"));
@@ -353,12 +366,27 @@ TEST_F(Update, APercentInTheDownloadFolderReachesTheCopyUnchanged) {
     UseDownloadFolder(u"100% new");
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
     Publish("PLXVersion.txt", "1.0.0.15");
-    Publish("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
+    PublishSigned("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
     RunUpdaterScript("click Button1\n");
     EXPECT_EQ(ReadWholeFile(prefix_.Drive('d') / "100% new/update.bat"),
               "Copy \"" + OnD(u"100%% new\\plx.exe") + "\" \"C:\\Program Files (x86)\\vorl\\plx\\plx.exe\" /Y\r\n");
     WaitForCopy();
     EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.15", "plx.exe"));
+}
+
+// The signature file comes the way the component came: through the proxy the fields name.
+TEST_F(Update, TheSignatureIsFetchedThroughTheSameProxy) {
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    Publish("PLXVersion.txt", "1.0.0.15\r\n");
+    PublishSigned("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
+    const TinyproxyPeer proxy;
+    const ScriptRun run =
+        RunUpdaterScript("type Edit2 127.0.0.1\ntype Edit3 " + std::to_string(proxy.Port()) + "\nclick Button1\ndump\n");
+    EXPECT_EQ(run.Log().back(), "Application plx.exe Updated...") << run.output;
+    const std::string log = proxy.Log();
+    for (const std::string file : {"plx.exe", "plx.exe.sig"})
+        EXPECT_NE(log.find("GET " + server_.Url(kFolder + file) + " HTTP/1.1"), std::string::npos) << file << "\n" << log;
+    WaitForCopy();
 }
 
 TEST_F(Update, ThePortFieldIsReadAsAnInteger) {
@@ -437,6 +465,10 @@ TEST_F(Update, ProgressFollowsTransfersOfKnownLength) {
                 connection.Send(OkResponse("1.0.0.15"));
                 continue;
             }
+            if (request.find("plx.exe.sig") != std::string::npos) {
+                connection.Send(OkResponse(SignatureFileOf("plx.exe", body)));
+                continue;
+            }
             connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + body.substr(0, 999));
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             connection.Send(body.substr(999));
@@ -449,16 +481,24 @@ TEST_F(Update, ProgressFollowsTransfersOfKnownLength) {
                                                   std::make_unique<BarRecorder>(*form.ProgressBar1, positions));
                                           },
                                           nullptr});
-    // The version file: 100 at once; the reset before the download; 99, 100; the reset after.
-    EXPECT_EQ(positions, (std::vector<int>{100, -1, 0, 99, -1, 100, -1, 0}));
+    // The version file: 100 at once; the reset before the download; 99, 100; the signature file:
+    // 100 again, which the bar already shows, painted; the reset after.
+    EXPECT_EQ(positions, (std::vector<int>{100, -1, 0, 99, -1, 100, -1, -1, 0}));
     WaitForScripts(prefix_, 1);
 }
 
 TEST_F(Update, ProgressStaysAtZeroWithoutALength) {
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
-    ScriptedServer server([](ScriptedConnection& connection) {
+    // Every file in one chunk: the version, the component (which holds the same text) and its signature.
+    const auto chunked = [](const std::string& body) {
+        std::ostringstream size;
+        size << std::hex << body.size();
+        return "HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n" + size.str() + "\r\n" + body + "\r\n0\r\n\r\n";
+    };
+    ScriptedServer server([&](ScriptedConnection& connection) {
         for (std::string request; !(request = connection.ReadRequest()).empty();)
-            connection.Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n8\r\n1.0.0.15\r\n0\r\n\r\n");
+            connection.Send(chunked(request.find("plx.exe.sig") != std::string::npos ? SignatureFileOf("plx.exe", "1.0.0.15")
+                                                                                    : "1.0.0.15"));
     });
     PointAt(ToUtf8(server.Url(kFolder)));
     std::vector<int> positions;
@@ -492,7 +532,10 @@ TEST_F(Update, TheLogShowsTheDownloadWhileItArrives) {
     const std::string published = DemoFile("1.0.0.15", "plx.exe");
     ScriptedServer chunked([&](ScriptedConnection& connection) {
         for (std::string request; !(request = connection.ReadRequest()).empty();) {
-            const std::string body = request.find("PLXVersion.txt") != std::string::npos ? "1.0.0.15" : published;
+            const std::string body = request.find("PLXVersion.txt") != std::string::npos ? "1.0.0.15"
+                                     : request.find("plx.exe.sig") != std::string::npos
+                                         ? SignatureFileOf("plx.exe", published)
+                                         : published;
             std::ostringstream size;
             size << std::hex << body.size();
             connection.Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + size.str() + "\r\n" + body +
@@ -505,7 +548,7 @@ TEST_F(Update, TheLogShowsTheDownloadWhileItArrives) {
     };
     const Case cases[] = {{"a length given", ""}, {"chunked", ToUtf8(chunked.Url(kFolder))}};
     Publish("PLXVersion.txt", "1.0.0.15\r\n");
-    Publish("plx.exe", published);
+    PublishSigned("plx.exe", published);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
@@ -540,7 +583,7 @@ protected:
 TEST_F(LargeUpdate, IsInstalledLikeAnyOther) {
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
     Publish("PLXVersion.txt", "1.0.0.15\r\n");
-    Publish("plx.exe", LargeBuild());
+    PublishSigned("plx.exe", LargeBuild());
     const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
     EXPECT_EQ(run.Log(), (Lines{"Build 1.0.0.15 available", "Downloading plx.exe", "Saving to file...",
                                 "plx.exe saved...", "Creating update command...",
@@ -572,10 +615,60 @@ TEST_F(LargeUpdate, CutShortIsNeverInstalledAndLeavesNothing) {
     EXPECT_TRUE(TemporaryFiles().empty());
 }
 
+// Nothing the publisher did not sign is kept or run, whatever is wrong with the signature: the
+// log names the file and the reason, the download folder gains nothing, no script is written or
+// run, the installed file stays, and no temporary file is left, for a component held in memory
+// and for one kept on disk alike.
+TEST_F(LargeUpdate, NothingIsInstalledUnlessThePublisherSignedIt) {
+    const std::string small = DemoFile("1.0.0.15", "plx.exe");
+    const std::string large = LargeBuild();
+    const auto changed = [](std::string bytes) {
+        bytes[bytes.size() / 2] ^= 1;
+        return bytes;
+    };
+    const std::string goodFile = SignatureFileOf("plx.exe", small);
+    const std::string crLf = std::regex_replace(goodFile, std::regex("\n"), "\r\n");
+    const std::string otherDigest = "its SHA-256 is not the one plx.exe.sig was made for";
+    struct Case { std::string what; std::string served; std::optional<std::string> signatureFile; std::string reason; };
+    const Case cases[] = {
+        {"no signature file", small, std::nullopt, "the update folder holds no plx.exe.sig: HTTP/1.1 404 Not Found"},
+        {"lines ended by CR LF", small, crLf, "plx.exe.sig is malformed: its lines end in CR LF, not in a line feed alone"},
+        {"a signature file too long", small, goodFile + std::string(3000000, '#'),
+         "plx.exe.sig is malformed: it is longer than 1024 bytes"},
+        {"tkr.exe's signature file", small, SignatureFileOf("tkr.exe", small), "plx.exe.sig is the signature of tkr.exe"},
+        {"a byte changed after signing", changed(small), goodFile, otherDigest},
+        {"a large component changed after signing", changed(large), SignatureFileOf("plx.exe", large), otherDigest},
+        {"signed with a key the build does not trust", small, SignatureFileOf("plx.exe", small, Signer::Untrusted),
+         "the signature does not match"},
+        {"a large component signed with that key", large, SignatureFileOf("plx.exe", large, Signer::Untrusted),
+         "the signature does not match"},
+    };
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    Publish("PLXVersion.txt", "1.0.0.15\r\n");
+    for (const Case& c : cases) {
+        WriteWholeFile(Downloads() / "notes.txt", "the user's own file");
+        WriteWholeFile(Downloads() / "update.bat", "an earlier script\r\n");
+        Publish("plx.exe", c.served);
+        if (c.signatureFile) Publish("plx.exe.sig", *c.signatureFile);
+        else fs::remove(server_.Root() / kFolder.substr(1) / "plx.exe.sig");
+
+        const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
+
+        EXPECT_EQ(run.Log(), (Lines{"Build 1.0.0.15 available", "Downloading plx.exe",
+                                    "plx.exe is not signed by the publisher (" + c.reason + "); nothing was installed."}))
+            << c.what;
+        EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update available") << c.what;
+        EXPECT_EQ(FilesIn(Downloads()), Lines{"notes.txt"}) << c.what << ": the earlier script is gone, as always";
+        EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log")) << c.what;
+        EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.14", "plx.exe")) << c.what;
+        EXPECT_EQ(TemporaryFiles(), Lines{}) << c.what;
+    }
+}
+
 TEST_F(LargeUpdate, AMissingDownloadFolderFailsAtSaving) {
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
     Publish("PLXVersion.txt", "1.0.0.15");
-    Publish("plx.exe", LargeBuild());
+    PublishSigned("plx.exe", LargeBuild());
     UseDownloadFolder(u"Missing");
     const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
     EXPECT_EQ(run.Log(), (Lines{"Build 1.0.0.15 available", "Downloading plx.exe", "Saving to file...",

@@ -1,5 +1,6 @@
 // vorlnet get URL [-o FILE] [--proxy HOST:PORT]
 // vorlnet put FILE ftp://USER[:PASSWORD]@HOST[:PORT]/FOLDER [-v] (vorlnet_put.cpp)
+// vorlnet sign KEY.pem FILE..., vorlnet verify FILE [--key PUBLIC.pem] (vorlnet_sign.cpp)
 //
 // Fetches one address with the updater's own HTTP client and settings, so an administrator can
 // check a workstation's proxy and update server the way the updater will meet them. The body is
@@ -25,6 +26,7 @@
 #include "platform/process.h"
 #include "vorlnet_mail.h"
 #include "vorlnet_put.h"
+#include "vorlnet_sign.h"
 
 namespace {
 
@@ -135,10 +137,15 @@ int main(int argc, char** argv) {
     platform::PrepareProcess();
     if (argc >= 2 && std::string(argv[1]) == "mail") return RunMail(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "put") return RunPut(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "sign") return RunSign(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "verify") return RunVerify(argc, argv);
     const auto options = ParseArguments(argc, argv);
     if (!options) {
         std::fputs(kUsage, stderr);
-        if (argc < 2 || std::string(argv[1]) != "get") std::fputs(kPutUsage, stderr);
+        if (argc < 2 || std::string(argv[1]) != "get") {
+            std::fputs(kPutUsage, stderr);
+            std::fputs(kSignUsage, stderr);
+        }
         return 2;
     }
     try {

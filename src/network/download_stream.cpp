@@ -121,6 +121,28 @@ platform::TempFile& TDownloadStream::File() {
     return *file_;
 }
 
+// The stage, written out first, serves as the buffer: reading the file back takes no memory of
+// its own.
+void TDownloadStream::ForEachPiece(const std::function<void(std::span<const std::byte> piece)>& sink) {
+    if (!file_) {
+        const auto bytes = memory_.Memory();
+        if (!bytes.empty()) sink(bytes);
+        return;
+    }
+    FlushStage();
+    windowAt_.reset();
+    const std::span<std::byte> buffer(stage_.get(), kStageSize);
+    for (std::int64_t at = 0; at < size_;) {
+        const auto want =
+            static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(kStageSize), size_ - at));
+        const std::size_t got = file_->ReadAt(at, buffer.first(want));
+        if (got == 0)
+            throw EStreamError(Format(u"Cannot read file \"%s\". The file ended early.", {UStringView(file_->Path())}));
+        sink(buffer.first(got));
+        at += static_cast<std::int64_t>(got);
+    }
+}
+
 void TDownloadStream::Clear() {
     memory_.Clear();
     file_.reset();

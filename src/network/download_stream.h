@@ -40,6 +40,9 @@ public:
     // The file holding the whole content, once all of it is written there; only for a stream
     // that has spilled.
     platform::TempFile& File();
+    // Hands the whole content to sink in order, piece by piece, in one pass over the file of a
+    // stream that has spilled; the content and the position stay as they were.
+    void ForEachPiece(const std::function<void(std::span<const std::byte> piece)>& sink);
     // Back to an empty stream in memory; the file, if any, is deleted unless it was moved.
     void Clear();
 

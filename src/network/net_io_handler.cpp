@@ -63,9 +63,13 @@ void TNetIOHandlerStack::WriteStream(TStream& stream) {
 }
 
 void TNetIOHandlerStack::Consume(std::size_t n) {
+    Drop(n);
+    DoWork(TWorkMode::wmRead, static_cast<std::int64_t>(n));
+}
+
+void TNetIOHandlerStack::Drop(std::size_t n) {
     head_ += n;
     if (head_ == end_) head_ = end_ = 0;
-    DoWork(TWorkMode::wmRead, static_cast<std::int64_t>(n));
 }
 
 bool TNetIOHandlerStack::ClosedByPeer(int socketError, bool bytesWaiting) {
@@ -125,11 +129,15 @@ std::size_t TNetIOHandlerStack::DrainInputInto(TStream& stream, std::int64_t mos
 }
 
 // Straight into the stream's memory when it has some: a large body is then copied once, from
-// the system into its final place.
+// the system into its final place. Bytes that wait in the receive buffer (a block received there
+// for a window too small can bring more than the block) go first, or they would be skipped.
 std::size_t TNetIOHandlerStack::ReceiveBlock(TStream& stream, std::size_t block) {
     const std::span<std::byte> window = stream.WritableWindow();
     if (window.size() >= block) {
-        const std::size_t got = ReceiveInto(window.first(block));
+        const std::size_t waiting = std::min(Available(), block);
+        std::memcpy(window.data(), Input(waiting).data(), waiting);
+        Drop(waiting);
+        const std::size_t got = waiting + ReceiveInto(window.subspan(waiting, block - waiting));
         stream.SetPosition(stream.Position() + static_cast<std::int64_t>(got));
         return got;
     }
@@ -137,8 +145,7 @@ std::size_t TNetIOHandlerStack::ReceiveBlock(TStream& stream, std::size_t block)
     }
     const std::size_t got = std::min(Available(), block);
     stream.Write(Input(got));
-    head_ += got;
-    if (head_ == end_) head_ = end_ = 0;
+    Drop(got);
     return got;
 }
 

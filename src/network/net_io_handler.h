@@ -59,6 +59,9 @@ private:
     std::size_t Available() const { return end_ - head_; }
     std::span<const std::byte> Input(std::size_t n) const { return {buffer_.data() + head_, n}; }
     void Consume(std::size_t n);
+    // Takes n bytes out of the receive buffer without reporting them: the caller reports the block
+    // they belong to.
+    void Drop(std::size_t n);
     // One receive into the buffer; 0 when the peer has closed (this side is closed then too).
     std::size_t FillInput();
     std::size_t ReceiveBlock(TStream& stream, std::size_t block);

@@ -323,6 +323,35 @@ TEST(HttpBody, KnownLengthIsPlacedInAStreamSizedOnce) {
     for (size_t i = 1; i < counts.size(); ++i) EXPECT_LE(counts[i] - counts[i - 1], 32768);
 }
 
+// A stream whose window is now and then too small for a block of the transfer: those blocks go
+// through the receive buffer, which can take in more than the block.
+class NarrowingStream : public TMemoryStream {
+public:
+    std::span<std::byte> WritableWindow() override {
+        const auto window = TMemoryStream::WritableWindow();
+        return ++calls % 3 == 0 ? window.first(std::min<std::size_t>(window.size(), 1000)) : window;
+    }
+    int calls = 0;
+};
+
+TEST(HttpBody, EveryByteArrivesWhateverWindowsTheStreamOffers) {
+    std::string body(300000, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7 % 253);
+    ScriptedServer server(ScriptedServer::Always(OkResponse(body)));
+    TNetHTTP http;
+    http.ReadTimeout = 5000;  // a byte skipped leaves the client waiting for one more than comes
+    NarrowingStream stream;
+    std::vector<std::int64_t> counts;
+    http.OnWork = [&](TNetComponent&, TWorkMode, std::int64_t count) { counts.push_back(count); };
+    http.Get(server.Url("/plx.exe"), stream);
+    EXPECT_TRUE(Text(stream) == body);
+    EXPECT_GT(stream.calls, 6);
+    // Each byte counted once, as it arrives.
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.back(), 300000);
+    for (size_t i = 1; i < counts.size(); ++i) EXPECT_GT(counts[i], counts[i - 1]);
+}
+
 TEST(HttpBody, LengthTooLargeToHoldFailsBeforeTheStreamIsTouched) {
     for (const char* length : {"1125899906842624", "9223372036854775807"}) {
         ScriptedServer server(ScriptedServer::Always("HTTP/1.1 200 OK\r\nContent-Length: " + std::string(length) +

@@ -105,10 +105,16 @@ text_lines() {
     awk -F'#' 'NR > 1 { ink = substr($2, 1, 2) != "00"; if (ink && !before) lines++; before = ink } END { print lines + 0 }'
 }
 
-# slow_download DEMO_DIR: the published plx.exe made 3 MiB long (zeros after the program), which
-# the demonstration's server started with a rate of 256k takes some twelve seconds to send.
+# slow_download DEMO_DIR VORLNET...: the published plx.exe made 3 MiB long (zeros after the program)
+# and signed again with the test key by the build's vorlnet (the command given), which the
+# demonstration's server started with a rate of $slow_rate takes some twelve seconds to send. (nginx
+# sends a few KiB at once whatever the rate, so the file itself must be larger.)
+slow_rate=256k
 slow_download() {
-  truncate -s 3M "$1/www/dmdocuments/tkrplxupdate/plx.exe"
+  local file="$1/www/dmdocuments/tkrplxupdate/plx.exe"
+  shift
+  truncate -s 3M "$file"
+  "$@" sign "$xvfb_lib_dir/../../keys/test_publisher_key.pem" "$file" >/dev/null || fail "could not sign $file again"
 }
 
 # log_shows_the_download X Y DEMO_DIR SCREENSHOT: the log of the window whose client area starts

@@ -34,8 +34,8 @@ wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
 
 "$tools/demo-setup-wine" "$build" "$work/demo"
-slow_download "$work/demo"
-start_demo_servers "$tools" "$work/demo" 256k
+slow_download "$work/demo" "$tools/wine-run" "$build/vorlnet.exe"
+start_demo_servers "$tools" "$work/demo" "$slow_rate"
 
 VORL_UPDATE_URL="http://127.0.0.1:$port/dmdocuments/tkrplxupdate/" VORL_SMTP_PORT="$smtp_port" \
   "$tools/wine-run" "$updater" >"$work/updater.out" 2>&1 &

@@ -15,8 +15,8 @@ source "$(dirname "$0")/../../support/xvfb_lib.sh"
 start_test
 
 "$tools/demo-setup" "$build" "$work/demo"
-slow_download "$work/demo"
-start_demo_servers "$tools" "$work/demo" 256k
+slow_download "$work/demo" "$build/vorlnet"
+start_demo_servers "$tools" "$work/demo" "$slow_rate"
 wait_for 100 bash -c "exec 3<>/dev/tcp/127.0.0.1/$port" 2>/dev/null || fail "the update server takes no connections"
 
 prefix="$work/demo/prefix"

@@ -1,0 +1,117 @@
+// vorlnet sign KEY.pem FILE...
+// vorlnet verify FILE [--key PUBLIC.pem]
+//
+// sign writes FILE.sig beside each FILE, with the private key in KEY.pem (unencrypted PEM, as
+// openssl writes it). verify reads FILE and FILE.sig and says whether the signature verifies with
+// the publisher key built into the updater, or with the public key in PUBLIC.pem, and if not why:
+// the same check, in the same words, as the updater makes before it keeps a download.
+#include "vorlnet_sign.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/exception.h"
+#include "base/strutils.h"
+#include "platform/crypto.h"
+#include "platform/file_reader.h"
+#include "platform/files.h"
+#include "signing/signature_check.h"
+#include "signing/signing_keys.h"
+#include "vorlConst.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: vorlnet sign KEY.pem FILE...\n       vorlnet verify FILE [--key PUBLIC.pem]\n";
+
+std::string ReadText(const std::string& path) {
+    const std::vector<std::byte> bytes = platform::ReadFileBytes(FromUtf8(path));
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The file's name without its folder, as the update folder serves it.
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// One pass over the file, a piece at a time: a component of any size is never held whole.
+platform::Sha256Digest DigestOfFile(const std::string& path) {
+    platform::FileReader reader(FromUtf8(path));
+    platform::Sha256 sha;
+    std::vector<std::byte> piece(1024 * 1024);
+    for (std::size_t n; (n = reader.Read(piece)) > 0;) sha.Update(std::span(piece).first(n));
+    return sha.Finish();
+}
+
+// A key file's fault, said with the file's name.
+template <typename Key>
+Key ReadKey(const std::string& path, Key (*read)(std::string_view)) {
+    try {
+        return read(ReadText(path));
+    } catch (const EKeyFile& e) {
+        throw EKeyFile(FromUtf8(path) + u": " + e.Message());
+    }
+}
+
+void Sign(const platform::P256PrivateKey& key, const std::string& path) {
+    const std::string text = SignatureFileFor(NameOf(path), DigestOfFile(path), key);
+    platform::WriteFileBytes(FromUtf8(path + ".sig"), std::as_bytes(std::span(text.data(), text.size())));
+    std::printf("%s.sig written\n", path.c_str());
+}
+
+int Report(const Exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+}
+
+}  // namespace
+
+int RunSign(int argc, char** argv) {
+    if (argc < 4) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    try {
+        const platform::P256PrivateKey key = ReadKey<platform::P256PrivateKey>(argv[2], ReadPrivateKey);
+        for (int i = 3; i < argc; ++i) Sign(key, argv[i]);
+        return 0;
+    } catch (const Exception& e) {
+        return Report(e);
+    }
+}
+
+int RunVerify(int argc, char** argv) {
+    const bool keyGiven = argc == 5 && std::string(argv[3]) == "--key";
+    if (argc != 3 && !keyGiven) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const std::string path = argv[2];
+    const std::string name = NameOf(path);
+    const std::string signer = keyGiven ? "the key in " + std::string(argv[4]) : "the publisher";
+    try {
+        const platform::P256PublicKey key =
+            keyGiven ? ReadKey<platform::P256PublicKey>(argv[4], ReadPublicKey) : PublisherKey;
+        const platform::Sha256Digest digest = DigestOfFile(path);
+        if (!platform::FileExists(FromUtf8(path + ".sig"))) {
+            std::fprintf(stderr, "%s is not signed by %s (there is no %s.sig beside it)\n", name.c_str(), signer.c_str(),
+                         name.c_str());
+            return 1;
+        }
+        const std::optional<UString> refusal = SignatureRefusal(name, digest, ReadText(path + ".sig"), key);
+        if (refusal) {
+            std::fprintf(stderr, "%s is not signed by %s (%s)\n", name.c_str(), signer.c_str(), ToUtf8(*refusal).c_str());
+            return 1;
+        }
+        std::printf("%s is signed by %s\n", name.c_str(), signer.c_str());
+        return 0;
+    } catch (const platform::ECryptoKeyError&) {
+        std::fprintf(stderr, "%s could not be checked: %s is not a usable P-256 key\n", name.c_str(),
+                     keyGiven ? argv[4] : "the publisher key built into vorlnet");
+        return 1;
+    } catch (const Exception& e) {
+        return Report(e);
+    }
+}
