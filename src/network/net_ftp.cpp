@@ -122,7 +122,7 @@ bool TNetFTP::WantsSiteZone() const {
 // The server's time offset in a 210 answer is of no use to an upload.
 void TNetFTP::SendSiteZone() { SendCmd(u"SITE ZONE"); }
 
-void TNetFTP::SendType() { SendCmd(u"TYPE A", {200}); }
+void TNetFTP::SendType() { SendCmd(TransferType == TNetFTPTransferType::ftBinary ? u"TYPE I" : u"TYPE A", {200}); }
 
 void TNetFTP::ChangeDir(UStringView dirName) { SendCmd(u"CWD " + UString(dirName), {200, 250, 257}); }
 
