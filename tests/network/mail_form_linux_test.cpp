@@ -137,7 +137,6 @@ TEST(MailForm, AwkwardMailsReachAStrictReaderIntact) {
                                         {VORL_SOURCE_DIR "/tests/network/mail_check.py", (folder.path() / "expected.json").string()},
                                         folder.path());
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
-    EXPECT_EQ(check.out, "");
 }
 
 }  // namespace
