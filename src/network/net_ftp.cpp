@@ -87,6 +87,8 @@ void TNetFTP::Login() {
 }
 
 void TNetFTP::SendPassword() {
+    // A reply that asks for a one-time password with a challenge we cannot answer fails here: the
+    // plain password must not go where the server expects none.
     const auto challenge = FindOtpChallenge(LastCmdResult().Text);
     const UString password = challenge ? OtpResponse(*challenge, Password) : Password;
     // No account is configured, so a server that asks for one (332) is refused with its words.

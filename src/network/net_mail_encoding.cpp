@@ -123,8 +123,10 @@ std::string ExtendedParameter(const std::string& head, std::string_view paramete
     std::size_t i = 0;
     for (int section = 0;; ++section) {
         std::string line = " " + std::string(parameter) + "*" + std::to_string(section) + "*=" + (section == 0 ? "UTF-8''" : "");
-        // Room is kept for the ";" that separates the sections.
-        while (i < pieces.size() && line.size() + pieces[i].size() + 1 <= kMailLineLength) line += pieces[i++];
+        // Room is kept for the ";" that separates the sections; a section takes one character at
+        // least, whatever the parameter's name leaves.
+        const std::size_t first = i;
+        while (i < pieces.size() && (i == first || line.size() + pieces[i].size() + 1 <= kMailLineLength)) line += pieces[i++];
         out += kCrLf + line;
         if (i == pieces.size()) return out + kCrLf;
         out += ";";

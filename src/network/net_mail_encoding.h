@@ -3,11 +3,11 @@
 // 5322), non-ASCII header text as encoded words (RFC 2047), parameters as quoted strings or in
 // RFC 2231's form, and text bodies as quoted-printable (RFC 2045). Each writer is pure.
 //
-// What every line they write satisfies: printable 7-bit ASCII, blanks included, and nothing else
-// but the CR LF that ends it (a quoted-printable body's last line ends without one when its text
-// does); at most kMailLineLength characters before the CR LF; never only blanks. Encoded words
-// appear only in unstructured header fields, never in a parameter, and none is longer than 75
-// characters.
+// What every line they write satisfies: printable 7-bit ASCII and blanks (tabs too, inside a
+// quoted-printable line), nothing else but the CR LF that ends it (quoted-printable text's last
+// line has none unless the text ends with a line break); at most kMailLineLength characters
+// before the CR LF; never blanks alone. Encoded words appear only in unstructured header fields,
+// never in a parameter, and none is longer than 75 characters.
 #include <cstddef>
 #include <string>
 #include <string_view>
