@@ -1,5 +1,5 @@
 // vorlnet get URL [-o FILE] [--proxy HOST:PORT]
-// vorlnet put FILE ftp://USER[:PASSWORD]@HOST[:PORT]/FOLDER [-v] (vorlnet_put.cpp)
+// vorlnet put FILE ftp://USER[:PASSWORD]@HOST[:PORT]/FOLDER [-v] [--ascii] (vorlnet_put.cpp)
 // vorlnet sign KEY.pem FILE..., vorlnet verify FILE [--key PUBLIC.pem] (vorlnet_sign.cpp)
 //
 // Fetches one address with the updater's own HTTP client and settings, so an administrator can
@@ -10,14 +10,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cxxabi.h>
-#include <memory>
 #include <optional>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
-#include "base/exception.h"
 #include "base/strutils.h"
 #include "network/download_stream.h"
 #include "network/net_http.h"
@@ -27,6 +23,7 @@
 #include "vorlnet_mail.h"
 #include "vorlnet_put.h"
 #include "vorlnet_sign.h"
+#include "vorlnet_terminal.h"
 
 namespace {
 
@@ -108,13 +105,6 @@ bool WriteToStandardOutput(TDownloadStream& body) {
     return std::fflush(stdout) == 0;
 }
 
-std::string TypeName(const std::exception& e) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && name ? name.get() : typeid(e).name();
-}
-
 int Fetch(const Options& options) {
     TNetHTTP http;
     ProgressLine line(http);
@@ -148,14 +138,5 @@ int main(int argc, char** argv) {
         }
         return 2;
     }
-    try {
-        return Fetch(*options);
-    } catch (const Exception& e) {
-        const std::string message = e.what();
-        std::fprintf(stderr, "%s\n", message.empty() ? ("Unknown error message (" + TypeName(e) + ")").c_str()
-                                                     : message.c_str());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    return 1;
+    return ReportingFailures([&] { return Fetch(*options); });
 }

@@ -14,6 +14,7 @@
 #include "crashreport/crash_options.h"
 #include "crashreport/crash_report.h"
 #include "vorlnet_mail.h"
+#include "vorlnet_terminal.h"
 
 namespace {
 
@@ -64,17 +65,11 @@ int RunMail(int argc, char** argv) {
         std::fputs(kMailUsage, stderr);
         return 2;
     }
-    try {
+    return ReportingFailures([&] {
         SendCrashMail(TestReport(), *settings, [](TNetTraceDirection direction, UStringView line) {
-            if (direction == TNetTraceDirection::Received) std::printf("%s\n", ToUtf8(line).c_str());
+            if (direction == TNetTraceDirection::Received) std::printf("%s\n", TerminalText(line).c_str());
         });
         std::fflush(stdout);
         return 0;
-    } catch (const Exception& e) {
-        std::fflush(stdout);
-        std::string message = e.what();
-        while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-        std::fprintf(stderr, "%s\n", message.empty() ? "Unknown error message" : message.c_str());
-    }
-    return 1;
+    });
 }

@@ -1,8 +1,10 @@
-// vorlnet put FILE ftp://USER[:PASSWORD]@HOST[:PORT]/FOLDER [-v]
+// vorlnet put FILE ftp://USER[:PASSWORD]@HOST[:PORT]/FOLDER [-v] [--ascii]
 //
 // Uploads one file with the updater's own FTP client and the exchange "Post Version Date" uses
 // (connect, change to FOLDER, store the file under its own name, disconnect), so a publisher can
-// check an FTP account before posting. -v prints the control exchange, the password masked.
+// check an FTP account before posting. The file arrives byte for byte ("TYPE I"); --ascii asks
+// for text as the updater does ("TYPE A"), which a server may store with line ends of its own.
+// -v prints the control exchange, the password masked.
 #include "vorlnet_put.h"
 
 #include <cstdio>
@@ -11,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "base/exception.h"
 #include "network/net_ftp.h"
+#include "vorlnet_terminal.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: vorlnet put FILE ftp://USER[:PASSWORD]@HOST[:PORT]/FOLDER [-v]\n";
+constexpr const char* kUsage = "usage: vorlnet put FILE ftp://USER[:PASSWORD]@HOST[:PORT]/FOLDER [-v] [--ascii]\n";
 static_assert(std::string_view(kPutUsage).ends_with(std::string_view(kUsage).substr(6)));
 
 struct Target {
@@ -92,18 +94,24 @@ std::optional<Target> ParseTarget(const std::string& url) {
 void TraceExchange(TNetFTP& ftp) {
     ftp.OnTrace = [](TNetTraceDirection direction, UStringView line) {
         const bool sent = direction == TNetTraceDirection::Sent;
-        const std::string text = sent && line.starts_with(u"PASS ") ? "PASS ****" : ToUtf8(line);
+        const std::string text = sent && line.starts_with(u"PASS ") ? "PASS ****" : TerminalText(line);
         std::fprintf(stderr, "%s %s\n", sent ? ">" : "<", text.c_str());
     };
 }
 
-void Upload(const std::string& file, const Target& target, bool verbose) {
+struct Switches {
+    bool verbose = false;
+    bool ascii = false;
+};
+
+void Upload(const std::string& file, const Target& target, Switches switches) {
     TNetFTP ftp;
+    ftp.TransferType = switches.ascii ? TNetFTPTransferType::ftASCII : TNetFTPTransferType::ftBinary;
     ftp.Host = FromUtf8(target.host);
     ftp.Port = target.port;
     ftp.Username = FromUtf8(target.user);
     ftp.Password = FromUtf8(target.password);
-    if (verbose) TraceExchange(ftp);
+    if (switches.verbose) TraceExchange(ftp);
     ftp.Connect();
     if (!target.folder.empty()) ftp.ChangeDir(FromUtf8(target.folder));
     ftp.Put(FromUtf8(file), u"", false, -1);
@@ -113,11 +121,12 @@ void Upload(const std::string& file, const Target& target, bool verbose) {
 }  // namespace
 
 int RunPut(int argc, char** argv) {
-    bool verbose = false;
+    Switches switches;
     std::vector<std::string> operands;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "-v") verbose = true;
+        if (arg == "-v") switches.verbose = true;
+        else if (arg == "--ascii") switches.ascii = true;
         else operands.push_back(arg);
     }
     const auto target = operands.size() == 2 ? ParseTarget(operands[1]) : std::nullopt;
@@ -125,16 +134,8 @@ int RunPut(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    try {
-        Upload(operands[0], *target, verbose);
+    return ReportingFailures([&] {
+        Upload(operands[0], *target, switches);
         return 0;
-    } catch (const Exception& e) {
-        // A reply's text ends with its own line end; one is enough on a terminal.
-        std::string message = e.what();
-        while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-        std::fprintf(stderr, "%s\n", message.empty() ? "Unknown error message" : message.c_str());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    return 1;
+    });
 }

@@ -72,6 +72,7 @@ TCrashMailSettings CrashMailSettings(const TCrashReportModuleOptions& options) {
     settings.To = options.Value(crash_option::SMTPTo);
     settings.ConnectTimeout = options.Integer(crash_option::SMTPConnectTimeout);
     settings.ReadTimeout = options.Integer(crash_option::SMTPReadTimeout);
+    settings.TransferTimeout = options.Integer(crash_option::SMTPTransferTimeout);
     return settings;
 }
 
@@ -93,6 +94,7 @@ void SendCrashMail(const TCrashReport& report, const TCrashMailSettings& setting
     client.Password = settings.Password;
     client.ConnectTimeout = settings.ConnectTimeout;
     client.ReadTimeout = settings.ReadTimeout;
+    client.TransferTimeout = settings.TransferTimeout;
     client.OnTrace = trace;
     client.Send(BuildCrashMail(report, settings));
 }

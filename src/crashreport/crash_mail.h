@@ -18,6 +18,7 @@ struct TCrashMailSettings {
     UString To;
     int ConnectTimeout = 30000;  // milliseconds
     int ReadTimeout = 60000;
+    int TransferTimeout = 60000;  // for each write, the message's above all
 };
 
 // The settings the options hold; on this machine VORL_SMTP_PORT overrides the port. A port that

@@ -53,9 +53,10 @@ constexpr Entry kDefaults[] = {
     {u"sndSMTPClientSSL", u"0"},
     {u"sndSMTPClientTLS", u"0"},
     {u"sndSMTPClientTo", u"updater-bugs@vorl.example"},
-    // Milliseconds: the user waits for the mail, so neither wait may be long.
+    // Milliseconds: the user waits for the mail, so no wait may be long.
     {u"sndSMTPClientConnectTimeout", u"30000"},
     {u"sndSMTPClientReadTimeout", u"60000"},
+    {u"sndSMTPClientTransferTimeout", u"60000"},
     {u"sndShowSendDialog", u"1"},
     {u"sndShowFailureMsg", u"1"},
     {u"sndShowSuccessBugClosedOnly", u"1"},

@@ -25,6 +25,7 @@ inline constexpr UStringView SMTPLogin = u"sndSMTPClientLogin";
 inline constexpr UStringView SMTPPassword = u"sndSMTPClientPassword";
 inline constexpr UStringView SMTPConnectTimeout = u"sndSMTPClientConnectTimeout";
 inline constexpr UStringView SMTPReadTimeout = u"sndSMTPClientReadTimeout";
+inline constexpr UStringView SMTPTransferTimeout = u"sndSMTPClientTransferTimeout";
 inline constexpr UStringView ShowSendDialog = u"sndShowSendDialog";
 inline constexpr UStringView ShowFailureMsg = u"sndShowFailureMsg";
 inline constexpr UStringView DeleteFileAfterSend = u"sndDeleteFileAfterSend";

@@ -6,6 +6,10 @@
 
 namespace {
 
+// CR and LF end a command line on the wire, and many servers end it at a NUL too: a line holding
+// one would pass what follows to the server as a command of its own.
+bool BreaksTheLine(UStringView line) { return line.find_first_of(UStringView(u"\r\n\0", 3)) != UStringView::npos; }
+
 bool Contains(TNetCmdTCPClient::TReplyCodes codes, int code) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
@@ -15,6 +19,7 @@ bool Contains(TNetCmdTCPClient::TReplyCodes codes, int code) {
 void TNetCmdTCPClient::SendLine(UStringView line) {
     TNetIOHandlerStack* handler = IOHandler();
     if (!handler || !handler->Connected()) throw ENetConnClosedGracefully();
+    if (BreaksTheLine(line)) throw ENetCommandInvalid(line);
     Trace(TNetTraceDirection::Sent, line);
     handler->Write(EncodeWireText(line, encoding_) + "\r\n");
     handler->FlushWriteBuffer();

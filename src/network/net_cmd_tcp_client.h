@@ -32,7 +32,8 @@ public:
     // Reads one reply into LastCmdResult without looking at its code, not even for 421: for the
     // reply to a parting command, which nothing depends on.
     const TNetReply& ReadResponse();
-    // Sends one line, CR LF added, without reading anything.
+    // Sends one line, CR LF added, without reading anything. A line holding CR, LF or NUL raises
+    // ENetCommandInvalid with nothing sent.
     void SendLine(UStringView line);
     const TNetReply& LastCmdResult() const { return lastCmdResult_; }
 

@@ -29,6 +29,14 @@ public:
     ENetConnClosedGracefully() : ENetException(u"Connection Closed Gracefully.") {}
 };
 
+// A command line that would carry a line break or a NUL to the server: the server would take what
+// follows for a command of its own. The message names the command, never its argument, which may
+// be a login or a password.
+class ENetCommandInvalid : public ENetException {
+public:
+    explicit ENetCommandInvalid(UStringView line);
+};
+
 class ENetReadTimeout : public ENetException {
 public:
     ENetReadTimeout() : ENetException(u"Read timed out.") {}

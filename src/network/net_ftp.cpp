@@ -87,6 +87,8 @@ void TNetFTP::Login() {
 }
 
 void TNetFTP::SendPassword() {
+    // A reply that asks for a one-time password with a challenge we cannot answer fails here: the
+    // plain password must not go where the server expects none.
     const auto challenge = FindOtpChallenge(LastCmdResult().Text);
     const UString password = challenge ? OtpResponse(*challenge, Password) : Password;
     // No account is configured, so a server that asks for one (332) is refused with its words.
@@ -122,7 +124,7 @@ bool TNetFTP::WantsSiteZone() const {
 // The server's time offset in a 210 answer is of no use to an upload.
 void TNetFTP::SendSiteZone() { SendCmd(u"SITE ZONE"); }
 
-void TNetFTP::SendType() { SendCmd(u"TYPE A", {200}); }
+void TNetFTP::SendType() { SendCmd(TransferType == TNetFTPTransferType::ftBinary ? u"TYPE I" : u"TYPE A", {200}); }
 
 void TNetFTP::ChangeDir(UStringView dirName) { SendCmd(u"CWD " + UString(dirName), {200, 250, 257}); }
 

@@ -13,6 +13,10 @@ class TNetIOHandlerStack;
 
 using TNetReplyFTP = TNetReply;
 
+// What the type command asks for: "A" (text) or "I" (image, the bytes as they are). The client
+// sends a file's bytes unchanged either way; a server that honours "A" rewrites line ends.
+enum class TNetFTPTransferType { ftASCII, ftBinary };
+
 class TNetFTP : public TNetCmdTCPClient {
 public:
     // The name the client gives a server that lists "CLNT".
@@ -26,6 +30,7 @@ public:
     UString Password;
     // "HOST" before the login, for servers that keep several sites on one address.
     bool UseHOST = true;
+    TNetFTPTransferType TransferType = TNetFTPTransferType::ftASCII;
     // Milliseconds the server has to open the data connection.
     int ListenTimeout = 10000;
     // Milliseconds each write on the data connection may wait for room; 0 or less waits without

@@ -1,6 +1,6 @@
 #pragma once
 // A mail as it goes into SMTP's DATA: headers and a MIME body of one text part and any number of
-// attachments (RFC 5322, 2045 to 2047).
+// attachments (RFC 5322, 2045 to 2047, 2231).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,7 +22,8 @@ struct TMailMessage {
     // "<unique@host>"; made from the date and a counter when empty.
     std::string MessageID;
 
-    // The whole message, every line ended by CR LF, not yet dot-stuffed.
+    // The whole message, not yet dot-stuffed: every line ended by CR LF and, but for a MessageID
+    // given here, as the writers of net_mail_encoding.h promise (7-bit, at most 76 characters).
     std::string Compose() const;
 };
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <sstream>
 
-#include "base/strutils.h"
+#include "network/net_exceptions.h"
 #include "network/net_hash.h"
 
 namespace {
@@ -46,34 +46,77 @@ std::optional<TOtpHash> HashNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<int> Sequence(const std::string& token) {
-    if (token.empty() || token.size() > 4) return std::nullopt;
-    for (const char c : token)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    return std::stoi(token);
+bool IsAsciiPunctuation(char c) { return c >= 0 && std::ispunct(static_cast<unsigned char>(c)); }
+
+// A word of the reply without the punctuation of the sentence around it ("(otp-md5", "s/key:").
+std::string_view Bare(std::string_view word) {
+    while (!word.empty() && IsAsciiPunctuation(word.front()) && word.front() != '-') word.remove_prefix(1);
+    while (!word.empty() && IsAsciiPunctuation(word.back()) && word.back() != '-') word.remove_suffix(1);
+    return word;
 }
 
-// A seed may be followed by punctuation in a sentence ("... ke1234, please").
-std::optional<std::string> Seed(const std::string& token) {
+std::string Lower(std::string_view word) {
+    std::string lower(word);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// Whether the word names a one-time-password hash, known to us or not.
+bool NamesOtp(std::string_view word) { return word.starts_with("otp-") || word == "s/key"; }
+
+bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// RFC 2289: a sequence number of 0 to 9999.
+std::optional<int> Sequence(std::string_view word) {
+    if (word.empty() || word.size() > 4) return std::nullopt;
+    for (const char c : word)
+        if (c < '0' || c > '9') return std::nullopt;
+    return std::stoi(std::string(word));
+}
+
+// RFC 2289: a seed of 1 to 16 ASCII letters and digits, which a sentence may follow with its
+// punctuation ("ke1234, please").
+std::optional<std::string> Seed(std::string_view word) {
     std::size_t n = 0;
-    while (n < token.size() && std::isalnum(static_cast<unsigned char>(token[n]))) ++n;
-    if (n == 0 || n > 16 || (n < token.size() && std::isalnum(static_cast<unsigned char>(token[n]))))
-        return std::nullopt;
-    return token.substr(0, n);
+    while (n < word.size() && IsAsciiAlnum(word[n])) ++n;
+    if (n == 0 || n > 16) return std::nullopt;
+    for (std::size_t i = n; i < word.size(); ++i)
+        if (!IsAsciiPunctuation(word[i])) return std::nullopt;
+    return Lower(word.substr(0, n));
+}
+
+std::vector<std::string> Words(UStringView line) {
+    std::istringstream in(ToUtf8(line));
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// The words of a refused challenge as the message shows them, each cut short.
+UString ChallengeText(const std::vector<std::string>& words, std::size_t from) {
+    std::string text;
+    for (std::size_t i = from; i < words.size() && i < from + 3; ++i)
+        text += (i > from ? " " : "") + words[i].substr(0, 20);
+    return FromUtf8(text);
 }
 
 }  // namespace
 
+ENetOtpChallengeInvalid::ENetOtpChallengeInvalid(UStringView challenge)
+    : ENetException(u"The server asked for a one-time password with a challenge that is not valid (" +
+                    UString(challenge) + u"); the password was not sent.") {}
+
 std::optional<TOtpChallenge> FindOtpChallenge(const std::vector<UString>& text) {
     for (const UString& line : text) {
-        std::istringstream words(ToUtf8(LowerAscii(line)));
-        std::vector<std::string> tokens;
-        for (std::string w; words >> w;) tokens.push_back(w);
-        for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
-            const auto hash = HashNamed(tokens[i]);
-            const auto sequence = hash ? Sequence(tokens[i + 1]) : std::nullopt;
-            const auto seed = sequence ? Seed(tokens[i + 2]) : std::nullopt;
-            if (seed) return TOtpChallenge{*hash, *sequence, *seed};
+        const std::vector<std::string> words = Words(line);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const std::string name = Lower(Bare(words[i]));
+            if (!NamesOtp(name)) continue;
+            const auto hash = HashNamed(name);
+            const auto sequence = hash && i + 1 < words.size() ? Sequence(words[i + 1]) : std::nullopt;
+            const auto seed = sequence && i + 2 < words.size() ? Seed(words[i + 2]) : std::nullopt;
+            if (!seed) throw ENetOtpChallengeInvalid(ChallengeText(words, i));
+            return TOtpChallenge{*hash, *sequence, *seed};
         }
     }
     return std::nullopt;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/ustring.h"
+#include "network/net_exceptions.h"
 
 enum class TOtpHash { MD4, MD5, SHA1 };
 
@@ -21,8 +22,18 @@ struct TOtpChallenge {
 
 extern const std::array<const char*, 2048> kOtpWords;
 
-// The first challenge in the reply's text lines; none when the text holds no well-formed one
-// (a sequence of 0 to 9999, a seed of 1 to 16 letters and digits).
+// A reply that names a one-time-password hash ("otp-" and anything, or "s/key") without a
+// challenge RFC 2289 allows after it: a known hash, a sequence of 0 to 9999, a seed of 1 to 16
+// ASCII letters and digits. Sending the password in clear instead would give away what the
+// server meant to protect.
+class ENetOtpChallengeInvalid : public ENetException {
+public:
+    explicit ENetOtpChallengeInvalid(UStringView challenge);
+};
+
+// The challenge in the reply's text lines, at the first word that names a one-time-password
+// hash; none when no word does. A named hash without a valid challenge raises
+// ENetOtpChallengeInvalid.
 std::optional<TOtpChallenge> FindOtpChallenge(const std::vector<UString>& text);
 
 // The 64-bit key after count further rounds of the hash over the seed (lower-cased) followed

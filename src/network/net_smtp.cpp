@@ -2,6 +2,7 @@
 
 #include "base/strutils.h"
 #include "network/net_base64.h"
+#include "network/net_exceptions.h"
 
 namespace {
 
@@ -29,12 +30,14 @@ TNetSMTP::TNetSMTP() {
 std::string DotStuff(const std::string& composed) {
     std::string out;
     out.reserve(composed.size() + composed.size() / 64 + 8);
-    bool lineStart = true;
-    for (const char c : composed) {
-        if (lineStart && c == '.') out += '.';
-        out += c;
-        lineStart = c == '\n';
+    std::size_t start = 0;
+    if (composed.starts_with('.')) out += '.';
+    for (std::size_t dot = composed.find("\n."); dot != std::string::npos; dot = composed.find("\n.", start)) {
+        out.append(composed, start, dot + 1 - start);
+        out += '.';
+        start = dot + 1;
     }
+    out.append(composed, start);
     if (!out.empty() && out.back() != '\n') out += "\r\n";
     return out + ".\r\n";
 }
@@ -42,6 +45,23 @@ std::string DotStuff(const std::string& composed) {
 void TNetSMTP::Send(const TMailMessage& message) {
     const SessionEnd end(*this);
     Connect();
+    IOHandler()->SetWriteTimeout(TransferTimeout);
+    try {
+        Exchange(message);
+    } catch (const ENetReplyRFCError&) {
+        // A refusal leaves the session open, and RFC 5321 4.1.1.10 asks for QUIT even then; after
+        // a 421 the connection is closed already, and after a broken write or silence there is
+        // nobody left to tell.
+        Quit();
+        throw;
+    } catch (const ENetCommandInvalid&) {
+        Quit();
+        throw;
+    }
+    Quit();
+}
+
+void TNetSMTP::Exchange(const TMailMessage& message) {
     GetResponse({220});
     Greet();
     Authenticate();
@@ -50,7 +70,12 @@ void TNetSMTP::Send(const TMailMessage& message) {
     SendCmd(u"DATA", {354});
     TransferData(message.Compose());
     GetResponse({250});
-    // The message is accepted; whatever the goodbye brings changes nothing.
+}
+
+// Whatever the goodbye brings changes nothing: the message was taken, or the failure that
+// brought us here is the one to report.
+void TNetSMTP::Quit() {
+    if (!Connected()) return;
     try {
         SendCmd(u"QUIT");
     } catch (const ENetException&) {

@@ -20,15 +20,22 @@ public:
     UString Password;
     // The name this side gives in EHLO and HELO.
     UString HeloName = u"localhost";
+    // Milliseconds each write may wait for room; 0 or less waits without limit. A server that
+    // answers DATA and then stops reading would otherwise hold a large report, and the user
+    // waiting for it, for good.
+    int TransferTimeout = 60000;
 
     // Connects, greets, logs in, hands over the message and says goodbye. A refused step raises
-    // ENetReplyRFCError with the server's text; the connection is closed on every way out.
+    // ENetReplyRFCError with the server's text, and a command this side refuses to send raises
+    // ENetCommandInvalid; both still say goodbye. The connection is closed on every way out.
     void Send(const TMailMessage& message);
 
     // What the last EHLO offered, one keyword and its parameters a line ("AUTH LOGIN PLAIN").
     const std::vector<UString>& Extensions() const { return extensions_; }
 
 private:
+    void Exchange(const TMailMessage& message);
+    void Quit();
     void Greet();
     void Authenticate();
     void TransferData(const std::string& composed);

@@ -18,7 +18,7 @@ std::filesystem::path MapPath(UStringView windowsPath);
 // The full path of a Windows path, as messages name a file: a path from a drive's root or a
 // share stays as written; "\a" gains the current drive, C:; a relative path is put after the
 // current folder, as "X:\..." when that folder lies on one of the prefix's drives, else as this
-// machine names it.
+// machine names it, with "/" for every separator, as in a path that is already absolute here.
 UString FullPathName(UStringView windowsPath);
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 // The crash reporter end to end: the program's failing commands, the report file, the mail as a
 // real server (aiosmtpd) receives it, and the SMTP client against scripted servers for the
 // replies no real server gives on demand.
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <thread>
 #include <filesystem>
 #include <regex>
@@ -336,6 +338,95 @@ TEST_F(SmtpEdges, RefusedLoginGreetingAndSilence) {
         const LineServer server(c.script);
         EXPECT_EQ(FailureOf(server.Port()), c.failure) << c.what;
     }
+}
+
+// An SMTP server that answers by verb, with an ordinary session's replies unless told otherwise;
+// finalReply answers the message itself.
+LineServer::Script SmtpReplies(std::map<std::string, std::string> replies, std::string finalReply = "250 2.0.0 ok\r\n") {
+    return [replies, finalReply](LineConnection& c) {
+        c.Send("220 scripted ESMTP\r\n");
+        while (const auto line = c.ReadLine(5000)) {
+            const std::string verb = line->substr(0, line->find(' '));
+            static const std::map<std::string, std::string> defaults = {
+                {"EHLO", "250-scripted\r\n250 AUTH PLAIN LOGIN\r\n"}, {"AUTH", "235 2.7.0 ok\r\n"},
+                {"MAIL", "250 2.1.0 ok\r\n"}, {"RCPT", "250 2.1.5 ok\r\n"}, {"DATA", "354 go ahead\r\n"},
+                {"QUIT", "221 2.0.0 bye\r\n"}};
+            const auto own = replies.find(verb);
+            const std::string reply = own != replies.end() ? own->second : defaults.at(verb);
+            c.Send(reply);
+            if (verb == "DATA" && reply.starts_with("354")) {
+                while (const auto data = c.ReadLine(5000))
+                    if (*data == ".") break;
+                c.Send(finalReply);
+            }
+            if (verb == "QUIT") return;
+        }
+    };
+}
+
+// RFC 5321 4.1.1.10: a session ends with QUIT even after the server refused a step, or this side
+// refused to send one; not after 421, which closes the session.
+TEST_F(SmtpEdges, ARefusedStepEndsWithQuit) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> replies;
+        std::string finalReply;
+        UString to;
+        UString failure;
+        bool quit;
+    };
+    const UString to = u"to@vorl.example";
+    const Case cases[] = {
+        {"535 to the login", {{"AUTH", "535 5.7.8 Authentication credentials invalid\r\n"}}, "", to,
+         u"5.7.8 Authentication credentials invalid\r\n", true},
+        {"550 to the recipient", {{"RCPT", "550 5.1.1 No such user\r\n"}}, "", to, u"5.1.1 No such user\r\n", true},
+        {"554 to DATA", {{"DATA", "554 5.5.1 No valid recipients\r\n"}}, "", to, u"5.5.1 No valid recipients\r\n", true},
+        {"554 to the message", {}, "554 5.6.0 Message rejected\r\n", to, u"5.6.0 Message rejected\r\n", true},
+        {"a recipient that would add another", {}, "", u"a@b>\r\nRCPT TO:<c@d",
+         u"The argument of the RCPT command contains control characters; it was not sent.", true},
+        {"421 to MAIL", {{"MAIL", "421 4.3.2 Shutting down\r\n"}}, "", to, u"4.3.2 Shutting down\r\n", false},
+    };
+    for (const Case& c : cases) {
+        const LineServer server(SmtpReplies(c.replies, c.finalReply.empty() ? "250 2.0.0 ok\r\n" : c.finalReply));
+        TCrashMailSettings settings = To(server.Port());
+        settings.To = c.to;
+        UString failure = u"<sent>";
+        try {
+            SendCrashMail(Report(u"x"), settings);
+        } catch (const Exception& e) {
+            failure = e.Message();
+        }
+        EXPECT_EQ(failure, c.failure) << c.what;
+        server.WaitUntilIdle();
+        const std::vector<std::string> lines = server.Lines();
+        EXPECT_EQ(!lines.empty() && lines.back() == "QUIT", c.quit) << c.what;
+        for (const std::string& line : lines) EXPECT_FALSE(line.starts_with("RCPT TO:<c@d")) << c.what;
+    }
+}
+
+// A server that takes DATA and then stops reading: a report larger than the sockets' buffers
+// (loopback's take some 4 MiB; a message of 4 MiB makes a mail of 10) ends with the write's time
+// limit instead of holding the user for good.
+TEST_F(SmtpEdges, AServerThatStopsReadingEndsTheTransferInTime) {
+    std::atomic<bool> done{false};
+    const LineServer server([&done](LineConnection& c) {
+        c.Send("220 scripted ESMTP\r\n");
+        for (const char* reply : {"250 scripted\r\n", "250 2.1.0 ok\r\n", "250 2.1.5 ok\r\n", "354 go ahead\r\n"}) {
+            if (!c.ReadLine(5000)) return;
+            c.Send(reply);
+        }
+        for (int waited = 0; !done && waited < 60000; waited += 20) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    });
+    TCrashMailSettings settings = To(server.Port());
+    settings.TransferTimeout = 300;
+    UString failure = u"<sent>";
+    try {
+        SendCrashMail(Report(UString(4 << 20, u'r')), settings);
+    } catch (const Exception& e) {
+        failure = e.Message();
+    }
+    done = true;
+    EXPECT_EQ(failure, u"Socket Error # 10060\r\nConnection timed out.");
 }
 
 TEST_F(SmtpEdges, ALineStartingWithADotIsStuffedOnTheWireAndIntactAtTheServer) {

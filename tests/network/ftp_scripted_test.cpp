@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "network/failure_text.h"
 #include "network/ftp_script.h"
 #include "network/http_test_support.h"
 #include "network/net_ftp.h"
@@ -243,6 +244,26 @@ TEST_F(FtpScripted, OneTimePasswordChallengeIsAnswered) {
         ftp.Disconnect();
         server.WaitUntilIdle();
         EXPECT_EQ(server.Lines().at(2), c.pass) << c.challenge;
+    }
+}
+
+// A reply that names a one-time-password hash without a valid challenge ends the login: no PASS,
+// so the password never goes out in clear, and QUIT, as after any failure past the greeting.
+TEST_F(FtpScripted, AMalformedOneTimePasswordChallengeSendsNoPassword) {
+    for (const std::string challenge : {"331 otp-md5 10000 seed12\r\n", "331 Response to otp-sha256 99 seed12 required.\r\n",
+                                        "331 s/key 99 k\xE9y123\r\n"}) {
+        FtpScript script;
+        script.replies["USER"] = challenge;
+        LineServer server(script.Script());
+        TNetFTP ftp;
+        Configure(ftp, server);
+        ftp.Password = u"This is a test.";
+        EXPECT_TRUE(FailureOf([&] { ftp.Connect(); }).starts_with("ENetOtpChallengeInvalid: ")) << challenge;
+        server.WaitUntilIdle();
+        const std::vector<std::string> lines = server.Lines();
+        ASSERT_EQ(lines.size(), 3u) << challenge;
+        EXPECT_TRUE(lines[1].starts_with("USER ")) << challenge;
+        EXPECT_EQ(lines[2], "QUIT") << challenge;
     }
 }
 

@@ -170,6 +170,44 @@ TEST(NetCmdTCPClient, EachEncodingSendsAndReadsItsOwnBytes) {
     }
 }
 
+// CR and LF end a line on the wire, and many servers end it at a NUL: an argument holding one
+// would reach the server as a command of its own. Such a line is refused with nothing sent, the
+// connection stays usable, and the message names the command but never what followed it.
+TEST(NetCmdTCPClient, ALineWithABreakOrANulIsRefusedBeforeAnythingIsSent) {
+    const auto refused = [](const char* command) {
+        return std::string("ENetCommandInvalid: The argument of the ") + command +
+               " command contains control characters; it was not sent.";
+    };
+    struct Case {
+        const char* what;
+        UString line;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"CR LF in a folder", u"CWD up\r\nDELE victim.txt", refused("CWD")},
+        {"CR LF in a password", u"PASS s3cret\r\nSITE CHMOD 777 x", refused("PASS")},
+        {"LF alone in a recipient", u"RCPT TO:<a>\nRCPT TO:<b@c>", refused("RCPT")},
+        {"CR alone in a folder", u"CWD up\rx", refused("CWD")},
+        {"NUL in a login", UString(u"USER me\0SITE x", 15), refused("USER")},
+        {"a break right after the command", u"CWD\r\nDELE x", refused("CWD")},
+        {"a break before any command", u"\r\nDELE x", "ENetCommandInvalid: A command contains control characters; it was not sent."},
+        {"tab and DEL pass", u"CWD a\tb\x7F", ""},
+    };
+    for (const Case& c : cases) {
+        LineServer server(Replies({"250 ok\r\n", "200 ok\r\n"}));
+        TestClient client(server);
+        client.Connect();
+        EXPECT_EQ(FailureOf([&] { client.SendCmd(c.line); }), c.failure) << c.what;
+        // The next command is the first line the server sees when the refused one sent nothing.
+        EXPECT_EQ(FailureOf([&] { client.SendCmd(u"NOOP"); }), "") << c.what;
+        client.Disconnect();
+        server.WaitUntilIdle();
+        const std::vector<std::string> expected =
+            c.failure.empty() ? std::vector<std::string>{ToUtf8(c.line), "NOOP"} : std::vector<std::string>{"NOOP"};
+        EXPECT_EQ(server.Lines(), expected) << c.what;
+    }
+}
+
 TEST(NetCmdTCPClient, TraceShowsBothDirections) {
     LineServer server(Replies({"331-Password\r\n331 required\r\n"}));
     TestClient client(server);

@@ -1,5 +1,6 @@
 // One-time passwords: our digests against their published values, the answers of the
 // one-time-password standard's vectors, and the challenges servers put in their replies.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,29 +76,47 @@ TEST(Otp, StandardVectorsGiveTheirKeysAndWords) {
     }
 }
 
-TEST(Otp, ChallengesAreFoundInTheFormsServersUse) {
+// A text that names a one-time-password hash must carry a challenge RFC 2289 allows: anything
+// else is refused, since sending the password in clear instead would give it away.
+TEST(Otp, ChallengesAreFoundInTheFormsServersUseAndMalformedOnesRefused) {
+    const std::optional<TOtpChallenge> none;
     struct Case {
         std::vector<UString> text;
         std::optional<TOtpChallenge> challenge;
+        std::string refusal;  // the words the refusal shows; empty when there is none
     };
     const Case cases[] = {
-        {{u"Response to otp-md5 499 ke1234 required for skey."}, TOtpChallenge{TOtpHash::MD5, 499, "ke1234"}},
-        {{u"Password required", u"otp-sha1 99 TeSt ext"}, TOtpChallenge{TOtpHash::SHA1, 99, "test"}},
-        {{u"OTP-MD4 0 alpha1"}, TOtpChallenge{TOtpHash::MD4, 0, "alpha1"}},
-        {{u"s/key 87 ke4567, please"}, TOtpChallenge{TOtpHash::MD4, 87, "ke4567"}},
-        {{u"Password required for heron."}, std::nullopt},
-        {{u"otp-md5 10000 ke1234"}, std::nullopt},
-        {{u"otp-md5 12 seedmuchtoolong12345"}, std::nullopt},
-        {{u"otp-md5 12"}, std::nullopt},
-        {{u"otp-md6 12 ke1234"}, std::nullopt},
+        {{u"Response to otp-md5 499 ke1234 required for skey."}, TOtpChallenge{TOtpHash::MD5, 499, "ke1234"}, ""},
+        {{u"Password required", u"otp-sha1 99 TeSt ext"}, TOtpChallenge{TOtpHash::SHA1, 99, "test"}, ""},
+        {{u"OTP-MD4 0 alpha1"}, TOtpChallenge{TOtpHash::MD4, 0, "alpha1"}, ""},
+        {{u"s/key 87 ke4567, please"}, TOtpChallenge{TOtpHash::MD4, 87, "ke4567"}, ""},
+        {{u"[otp-md5 9999 abcdefghijklmnop]"}, TOtpChallenge{TOtpHash::MD5, 9999, "abcdefghijklmnop"}, ""},
+        {{u"Password required for heron."}, none, ""},
+        {{u"Password required for otp."}, none, ""},
+        {{u"otp-md5 10000 seed12"}, none, "otp-md5 10000 seed12"},
+        {{u"otp-sha1 -1 seed12"}, none, "otp-sha1 -1 seed12"},
+        {{u"otp-md5 12 abcdefghijklmnopq"}, none, "otp-md5 12 abcdefghijklmnopq"},
+        {{u"otp-sha256 99 seed12"}, none, "otp-sha256 99 seed12"},
+        {{u"otp-md5 99 k\u00E9y123"}, none, "otp-md5 99 k\u00E9y123"},
+        {{u"Password for otp-tester required"}, none, "otp-tester required"},
+        {{u"S/Key 12"}, none, "S/Key 12"},
+        {{u"331 otp-md5"}, none, "otp-md5"},
     };
     for (const Case& c : cases) {
-        const auto found = FindOtpChallenge(c.text);
-        ASSERT_EQ(found.has_value(), c.challenge.has_value()) << ToUtf8(c.text.back());
-        if (!found) continue;
-        EXPECT_EQ(found->hash, c.challenge->hash) << ToUtf8(c.text.back());
-        EXPECT_EQ(found->sequence, c.challenge->sequence) << ToUtf8(c.text.back());
-        EXPECT_EQ(found->seed, c.challenge->seed) << ToUtf8(c.text.back());
+        const std::string line = ToUtf8(c.text.back());
+        try {
+            const auto found = FindOtpChallenge(c.text);
+            EXPECT_EQ(c.refusal, "") << line << ": not refused";
+            ASSERT_EQ(found.has_value(), c.challenge.has_value()) << line;
+            if (!found) continue;
+            EXPECT_EQ(found->hash, c.challenge->hash) << line;
+            EXPECT_EQ(found->sequence, c.challenge->sequence) << line;
+            EXPECT_EQ(found->seed, c.challenge->seed) << line;
+        } catch (const ENetOtpChallengeInvalid& e) {
+            EXPECT_EQ(ToUtf8(e.Message()), "The server asked for a one-time password with a challenge that is not valid (" +
+                                               c.refusal + "); the password was not sent.")
+                << line;
+        }
     }
 }
 

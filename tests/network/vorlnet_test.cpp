@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "network/ftp_script.h"
+#include "network/line_server.h"
 #include "peers/aiosmtpd.h"
 #include "peers/nginx.h"
 #include "peers/loopback_port.h"
@@ -111,6 +113,50 @@ TEST_F(Vorlnet, MailSendsATestReportThroughTheUpdatersSender) {
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.err, "5.7.8 Authentication credentials invalid\n");
     EXPECT_EQ(Start({"mail", at, "--user", "u"}).exitCode, 2) << "no recipient";
+}
+
+// A recipient holding a line break would add a recipient of its own: it is refused before any of
+// it is sent, with a message that shows none of it, and no mail goes out.
+TEST_F(Vorlnet, MailRefusesARecipientThatWouldAddAnother) {
+    const AiosmtpdPeer server;
+    const ProgramRun run = Start({"mail", "127.0.0.1:" + std::to_string(server.Port()), "--user", AiosmtpdPeer::kUser,
+                                  "--password", AiosmtpdPeer::kPassword, "--to", "a@b.example>\r\nRCPT TO:<c@d.example"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "The argument of the RCPT command contains control characters; it was not sent.\n");
+    EXPECT_TRUE(server.Mails(0).empty());
+}
+
+// A server's text reaches the terminal with its control characters escaped, so no escape
+// sequence gets through, and a NUL no longer cuts a message short.
+TEST_F(Vorlnet, ServerTextIsShownWithItsControlsEscaped) {
+    static const char kHostile[] = "\x1b[2J\x1b]0;owned\x07 a\0b \x9b" "31m";
+    const std::string hostile(kHostile, sizeof kHostile - 1);
+    const std::string shown = "\\x1B[2J\\x1B]0;owned\\x07 a\\x00b \\u009B31m";
+    const auto raw = [](const std::string& text) {
+        return text.find_first_of(std::string("\x1b\x07\0", 3)) != std::string::npos || text.find("\xC2\x9B") != std::string::npos;
+    };
+
+    FtpScript ftp;
+    ftp.greeting = "220 " + hostile + "\r\n";
+    ftp.replies["PASS"] = "530 " + hostile + "\r\n";
+    const LineServer ftpServer(ftp.Script());
+    const ProgramRun put = Start({"put", Saved(), "ftp://u:p@127.0.0.1:" + std::to_string(ftpServer.Port()) + "/", "-v"});
+    EXPECT_EQ(put.exitCode, 1);
+    EXPECT_NE(put.err.find("< 220 " + shown + "\n"), std::string::npos) << put.err;
+    EXPECT_TRUE(put.err.ends_with("\n" + shown + "\n")) << put.err;
+    EXPECT_FALSE(raw(put.err)) << put.err;
+
+    const LineServer smtpServer([&hostile](LineConnection& c) {
+        c.Send("220 " + hostile + "\r\n");
+        if (c.ReadLine(5000)) c.Send("250 scripted\r\n");
+        if (c.ReadLine(5000)) c.Send("550 " + hostile + "\r\n");
+        c.ReadLine(5000);
+    });
+    const ProgramRun mail = Start({"mail", "127.0.0.1:" + std::to_string(smtpServer.Port()), "--to", "a@b.example"});
+    EXPECT_EQ(mail.exitCode, 1);
+    EXPECT_TRUE(mail.out.starts_with("220 " + shown + "\n")) << mail.out;
+    EXPECT_EQ(mail.err, shown + "\n");
+    EXPECT_FALSE(raw(mail.out) || raw(mail.err)) << mail.out << mail.err;
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ TEST_F(Files, FullPathNamesAsMessagesGiveThem) {
         {work, u"D:\\dl\\\\plx.exe", u"D:\\dl\\\\plx.exe"},
         {work, u"\\dl\\plx.exe", u"C:\\dl\\plx.exe"},
         {work, u"\\\\server\\share\\plx.exe", u"\\\\server\\share\\plx.exe"},
-        {old, u"dl\\plx.exe", FromUtf8(old.string()) + u"\\dl\\plx.exe"},
+        {old, u"dl\\plx.exe", FromUtf8(old.string()) + u"/dl/plx.exe"},
+        {work, u"/srv/dl\\plx.exe", u"/srv/dl/plx.exe"},
     };
     for (const Case& c : cases) {
         fs::current_path(c.folder);

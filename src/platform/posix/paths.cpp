@@ -77,14 +77,27 @@ UString CurrentFolder() {
     return folder.size() == 2 ? folder + u"\\" : folder;
 }
 
+// A path of this machine: its backslashes are separators too (MapPath), shown as "/".
+UString InThisMachinesForm(UStringView path) {
+    UString out(path);
+    for (char16_t& c : out)
+        if (c == u'\\') c = u'/';
+    return out;
+}
+
 }  // namespace
 
 UString FullPathName(UStringView windowsPath) {
     const bool fromDriveRoot = windowsPath.size() >= 3 && IsDriveLetter(windowsPath[0]) && windowsPath[1] == u':' &&
                                (windowsPath[2] == u'\\' || windowsPath[2] == u'/');
-    if (fromDriveRoot || windowsPath.starts_with(u"\\\\") || windowsPath.starts_with(u"/")) return UString(windowsPath);
+    if (fromDriveRoot || windowsPath.starts_with(u"\\\\")) return UString(windowsPath);
+    if (windowsPath.starts_with(u"/")) return InThisMachinesForm(windowsPath);
     if (windowsPath.starts_with(u"\\")) return u"C:" + UString(windowsPath);
     UString folder = CurrentFolder();
+    // A folder outside the drives is named as this machine names it, and so is the rest: one
+    // kind of separator in one path.
+    if (folder.starts_with(u"/"))
+        return InThisMachinesForm(folder + (folder.ends_with(u'/') ? u"" : u"/") + UString(windowsPath));
     if (!folder.ends_with(u'\\')) folder += u'\\';
     return folder + UString(windowsPath);
 }
