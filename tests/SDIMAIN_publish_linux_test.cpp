@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "network/ftp_script.h"
+#include "peers/ftp_script.h"
 #include "support/mail_sink.h"
 #include "support/program_run.h"
 #include "support/publish_fixture.h"
@@ -22,7 +22,7 @@ TEST_F(Publish, AnUpdaterWithoutABuildStringPostsAnEmptyLine) {
                               bare.string() + "'";
     ASSERT_EQ(std::system(strip.c_str()), 0) << strip;
     FtpScript script;
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     Workstation("HERON", server.Port());
     LayOutLoopbackMail();
     fs::create_directories(Here());

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "network/ftp_script.h"
+#include "peers/ftp_script.h"
 #include "peers/ftp_servers.h"
 #include "peers/nginx.h"
 #include "peers/loopback_port.h"
@@ -59,7 +59,7 @@ TEST_F(Publish, OnlyThePublishersWorkstationShowsTheCommand) {
 
 TEST_F(Publish, AFolderThatCannotBeWrittenStopsBeforeAnyConnection) {
     FtpScript script;
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     const CurrentFolder here(Here());
     fs::create_directories(Here() / "vUpdateVersion.txt");  // refused even to root
     Workstation("HERON", server.Port());
@@ -91,7 +91,7 @@ TEST_F(Publish, AServerThatIsDownLeavesTheFile) {
 TEST_F(Publish, ARefusedUploadIsLoggedInTheServersWords) {
     FtpScript script;
     script.replies["CWD public_html/dmdocuments/tkrplxupdate"] = "550 public_html/dmdocuments/tkrplxupdate: No such file or directory.\r\n";
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     const CurrentFolder here(Here());
     Workstation("HERON", server.Port());
     const ScriptRun run = RunUpdaterScript("click PostVersionDate1\ndump\n");

@@ -16,7 +16,6 @@
 #include "crashreport/crash_report.h"
 #include "crashreport/crash_report_events.h"
 #include "crashreport/crash_report_file.h"
-#include "network/line_server.h"
 #include "network/net_reply.h"
 #include "network/net_smtp.h"
 #include "peers/aiosmtpd.h"
@@ -310,12 +309,12 @@ protected:
 TEST_F(SmtpEdges, RefusedLoginGreetingAndSilence) {
     struct Case {
         const char* what;
-        LineServer::Script script;
+        ScriptedServer::Script script;
         UString failure;
     };
     const Case cases[] = {
         {"535 to the login",
-         [](LineConnection& c) {
+         [](ScriptedConnection& c) {
              c.Send("220 hi\r\n");
              c.ReadLine(2000);
              c.Send("250-hi\r\n250 AUTH LOGIN\r\n");
@@ -328,12 +327,12 @@ TEST_F(SmtpEdges, RefusedLoginGreetingAndSilence) {
              c.ReadLine(2000);
          },
          u"5.7.8 Authentication credentials invalid\r\n"},
-        {"421 at the greeting", [](LineConnection& c) { c.Send("421 4.3.2 Service not available\r\n"); },
+        {"421 at the greeting", [](ScriptedConnection& c) { c.Send("421 4.3.2 Service not available\r\n"); },
          u"4.3.2 Service not available\r\n"},
-        {"no greeting at all", [](LineConnection& c) { c.ReadLine(3000); }, u"Read timed out."},
+        {"no greeting at all", [](ScriptedConnection& c) { c.ReadLine(3000); }, u"Read timed out."},
     };
     for (const Case& c : cases) {
-        const LineServer server(c.script);
+        const ScriptedServer server(c.script, ScriptedServer::LineProtocol);
         EXPECT_EQ(FailureOf(server.Port()), c.failure) << c.what;
     }
 }

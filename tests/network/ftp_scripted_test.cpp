@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "network/ftp_script.h"
 #include "network/http_test_support.h"
 #include "network/net_ftp.h"
+#include "peers/ftp_script.h"
 #include "support/temp_prefix.h"
 #include "support/under_wine.h"
 
@@ -27,7 +27,7 @@ protected:
         WriteWholeFile(prefix_.Drive('c') / "publish" / "vUpdateVersion.txt", bytes);
     }
 
-    void Configure(TNetFTP& ftp, const LineServer& server) {
+    void Configure(TNetFTP& ftp, const ScriptedServer& server) {
         ftp.Host = u"127.0.0.1";
         ftp.Port = server.Port();
         ftp.Username = u"heron";
@@ -40,7 +40,7 @@ protected:
 
     // Connect, CWD, Put, Disconnect, as the publishing command does; the failure, if any.
     std::string Publish(const FtpScript& script, std::vector<std::string>* lines = nullptr) {
-        LineServer server(script.Script());
+        ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
         TNetFTP ftp;
         Configure(ftp, server);
         std::string error;
@@ -84,7 +84,7 @@ TEST_F(FtpScripted, StateAfterConnect) {
     script.replies["PASS"] = "230-Line one\r\n  line two\r\n230 Logged in\r\n";
     script.replies["FEAT"] = "211-Extensions:\r\n SIZE\r\n SITE PSWD;ZONE\r\n211 END\r\n";
     script.replies["SYST"] = "500 unknown\r\n";
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     ftp.Connect();
@@ -104,7 +104,7 @@ TEST_F(FtpScripted, HostAnswered220BecomesTheGreeting) {
     FtpScript script;
     script.replies["HOST"] = "220 Virtual host heron selected\r\n";
     script.replies["SYST"] = "215 Windows_NT version 10\r\n";
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     ftp.Connect();
@@ -145,7 +145,7 @@ TEST_F(FtpScripted, FeaturesDecideTheOptionalCommands) {
         script.greeting = c.greeting;
         script.replies = c.replies;
         script.replies["FEAT"] = c.feat;
-        LineServer server(script.Script());
+        ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
         TNetFTP ftp;
         Configure(ftp, server);
         ftp.Connect();
@@ -165,7 +165,7 @@ TEST_F(FtpScripted, UTF8ControlConnectionSendsUTF8) {
     FtpScript script;
     script.replies["FEAT"] = "211-F\r\n UTF8\r\n211 E\r\n";
     script.replies["OPTS UTF8 ON"] = "200 ok\r\n";
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     ftp.Connect();
@@ -235,7 +235,7 @@ TEST_F(FtpScripted, OneTimePasswordChallengeIsAnswered) {
     for (const Case& c : cases) {
         FtpScript script;
         script.replies["USER"] = c.challenge;
-        LineServer server(script.Script());
+        ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
         TNetFTP ftp;
         Configure(ftp, server);
         ftp.Password = u"This is a test.";
@@ -250,7 +250,7 @@ TEST_F(FtpScripted, WSFTPServerGetsASecondConnectWithoutHost) {
     FtpScript script;
     script.greeting = "220 heron WS_FTP Server 7.7 ready\r\n";
     script.replies["HOST"] = kFtpClose;
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     ftp.Connect();
@@ -309,7 +309,7 @@ TEST_F(FtpScripted, AServerThatStopsReadingTimesTheWriteOut) {
     WriteSource(std::string(32 << 20, 'x'));  // more than the loopback buffers hold
     FtpScript script;
     script.data = FtpScript::Data::Stall;
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     ftp.TransferTimeout = 300;
@@ -329,7 +329,7 @@ TEST_F(FtpScripted, UploadIsOneWriteSpanOfTheFileSize) {
     for (int i = 0; i < 100000; ++i) bytes += static_cast<char>(i * 7);
     WriteSource(bytes);
     FtpScript script;
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     std::vector<std::string> events;
@@ -348,7 +348,7 @@ TEST_F(FtpScripted, UploadIsOneWriteSpanOfTheFileSize) {
 
 TEST_F(FtpScripted, DestinationAppendAndResume) {
     FtpScript script;
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     ftp.Connect();
@@ -364,7 +364,7 @@ TEST_F(FtpScripted, DestinationAppendAndResume) {
 TEST_F(FtpScripted, StateRules) {
     FtpScript script;
     script.replies["CWD public_html/missing"] = "550 No such directory.\r\n";
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     ftp.Connect();
@@ -390,7 +390,7 @@ TEST_F(FtpScripted, StateRules) {
 
 TEST_F(FtpScripted, LocalFileProblemsComeFirst) {
     FtpScript script;
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     ftp.Connect();

@@ -68,7 +68,7 @@ TEST(HttpRequest, ThroughAProxyTheTargetIsTheAbsoluteAddress) {
 }
 
 TEST(HttpRequest, HostsAreWrittenAsTheAddressNamesThem) {
-    ScriptedServer v6(ScriptedServer::Always(kOk), platform::AddressFamily::IPv6);
+    ScriptedServer v6(ScriptedServer::Always(kOk), ScriptedServer::RequestProtocol, platform::AddressFamily::IPv6);
     ScriptedServer v4(ScriptedServer::Always(kOk));
     TNetHTTP http;
     ASSERT_EQ(Fetch(http, v6.Url("/six")).error, "");

@@ -14,8 +14,8 @@
 #include "ProgramSetup.h"
 #include "SDIMAIN.h"
 #include "crashreport/crash_report_file.h"
-#include "network/line_server.h"
 #include "peers/loopback_port.h"
+#include "peers/scripted_server.h"
 #include "support/temp_prefix.h"
 #include "support/workstation.h"
 #include "ui/application.h"
@@ -215,10 +215,12 @@ protected:
 // The server waits before its greeting long enough for the progress window to be seen, then
 // refuses: the box shows the server's own words.
 TEST_F(CrashReportWindows, ProgressWhileTheServerStallsThenItsRefusal) {
-    const LineServer server([](LineConnection& c) {
-        c.ReadLine(1500);
-        c.Send("554 5.3.0 Demonstration refusal\r\n");
-    });
+    const ScriptedServer server(
+        [](ScriptedConnection& c) {
+            c.ReadLine(1500);
+            c.Send("554 5.3.0 Demonstration refusal\r\n");
+        },
+        ScriptedServer::LineProtocol);
     const fs::path file = Workstation(server.Port());
     Report seen;
     seen.sendingPicture = L"win32_crash_report_sending.png";
