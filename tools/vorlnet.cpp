@@ -6,15 +6,10 @@
 // check a workstation's proxy and update server the way the updater will meet them. The body is
 // written (to FILE, else to standard output) only once the whole of it has arrived; a failure
 // prints the message the updater would log and exits with 1.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cxxabi.h>
-#include <memory>
 #include <optional>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "base/exception.h"
@@ -24,6 +19,7 @@
 #include "network/save_download.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "vorlnet_failure.h"
 #include "vorlnet_mail.h"
 #include "vorlnet_put.h"
 #include "vorlnet_sign.h"
@@ -108,18 +104,11 @@ bool WriteToStandardOutput(TDownloadStream& body) {
     return std::fflush(stdout) == 0;
 }
 
-std::string TypeName(const std::exception& e) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && name ? name.get() : typeid(e).name();
-}
-
 int Fetch(const Options& options) {
     TNetHTTP http;
     ProgressLine line(http);
     if (options.proxy) ApplyProxy(http, *options.proxy);
-    if (::isatty(STDERR_FILENO)) WatchProgress(http, line);
+    if (platform::StandardErrorIsTerminal()) WatchProgress(http, line);
     TDownloadStream body;
     http.Get(FromUtf8(options.url), body);
     if (options.output) {
@@ -151,11 +140,9 @@ int main(int argc, char** argv) {
     try {
         return Fetch(*options);
     } catch (const Exception& e) {
-        const std::string message = e.what();
-        std::fprintf(stderr, "%s\n", message.empty() ? ("Unknown error message (" + TypeName(e) + ")").c_str()
-                                                     : message.c_str());
+        // The failures without words here come from the command line: a proxy without a port.
+        return ReportFailure(e, true);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        return ReportFailure(e);
     }
-    return 1;
 }

@@ -13,6 +13,7 @@
 #include "crashreport/crash_mail.h"
 #include "crashreport/crash_options.h"
 #include "crashreport/crash_report.h"
+#include "vorlnet_failure.h"
 #include "vorlnet_mail.h"
 
 namespace {
@@ -72,9 +73,6 @@ int RunMail(int argc, char** argv) {
         return 0;
     } catch (const Exception& e) {
         std::fflush(stdout);
-        std::string message = e.what();
-        while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-        std::fprintf(stderr, "%s\n", message.empty() ? "Unknown error message" : message.c_str());
+        return ReportFailure(e);
     }
-    return 1;
 }

@@ -13,6 +13,7 @@
 
 #include "base/exception.h"
 #include "network/net_ftp.h"
+#include "vorlnet_failure.h"
 
 namespace {
 
@@ -128,13 +129,7 @@ int RunPut(int argc, char** argv) {
     try {
         Upload(operands[0], *target, verbose);
         return 0;
-    } catch (const Exception& e) {
-        // A reply's text ends with its own line end; one is enough on a terminal.
-        std::string message = e.what();
-        while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-        std::fprintf(stderr, "%s\n", message.empty() ? "Unknown error message" : message.c_str());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        return ReportFailure(e);
     }
-    return 1;
 }

@@ -20,6 +20,7 @@
 #include "signing/signature_check.h"
 #include "signing/signing_keys.h"
 #include "vorlConst.h"
+#include "vorlnet_failure.h"
 
 namespace {
 
@@ -61,11 +62,6 @@ void Sign(const platform::P256PrivateKey& key, const std::string& path) {
     std::printf("%s.sig written\n", path.c_str());
 }
 
-int Report(const Exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-}
-
 }  // namespace
 
 int RunSign(int argc, char** argv) {
@@ -78,7 +74,7 @@ int RunSign(int argc, char** argv) {
         for (int i = 3; i < argc; ++i) Sign(key, argv[i]);
         return 0;
     } catch (const Exception& e) {
-        return Report(e);
+        return ReportFailure(e);
     }
 }
 
@@ -112,6 +108,6 @@ int RunVerify(int argc, char** argv) {
                      keyGiven ? argv[4] : "the publisher key built into vorlnet");
         return 1;
     } catch (const Exception& e) {
-        return Report(e);
+        return ReportFailure(e);
     }
 }
