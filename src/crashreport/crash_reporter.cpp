@@ -98,6 +98,7 @@ void Process(const Exception& e) {
     const bool saveFile = options.Flag(crash_option::SaveLogFile);
     if (saveFile) file.Write(report);
     if (!dialog->Ask(report, file.Path())) return;
+    // Again: the dialog shows the file's path, and the file holds the report whatever was done to it since.
     if (saveFile) file.Write(report);
     // A report that no folder would take lives on the clipboard, whatever happens to the mail.
     if (saveFile && file.Path().empty()) ui::Application().Widgets().SetClipboardText(report.Text());
