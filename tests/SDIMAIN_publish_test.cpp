@@ -27,7 +27,7 @@ TEST_F(Publish, PostedBuildIsFoundByCheckForUpdate) {
     PyftpdlibPeer ftp(ToUtf8(FtpUserName), ToUtf8(FtpPassword), web.Root());
     const fs::path folder = web.Root() / "public_html/dmdocuments/tkrplxupdate";
     fs::create_directories(folder);
-    SetEnv("VORL_UPDATE_URL", web.Url("/public_html/dmdocuments/tkrplxupdate/"));
+    updateUrl_.Set(web.Url("/public_html/dmdocuments/tkrplxupdate/"));
 
     const CurrentFolder here(Here());
     Workstation("HERON", ftp.Port());
@@ -74,7 +74,7 @@ TEST_F(Publish, AFolderThatCannotBeWrittenStopsBeforeAnyConnection) {
 TEST_F(Publish, ABadPortOverrideIsReportedByTheCommand) {
     const CurrentFolder here(Here());
     Workstation("HERON", 21);
-    SetEnv("VORL_FTP_PORT", "ftp");
+    ftpPort_.Set("ftp");
     const ScriptRun run = RunUpdaterScript("click PostVersionDate1\ndump\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.Log(), (Lines{"'ftp' is not a valid integer value"}));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <system_error>
@@ -71,11 +72,9 @@ std::string Header(const std::string& mail, const std::string& name) {
 
 class CrashReporter : public PrefixTest {
 protected:
-    void SetUp() override { SetEnv("COMPUTERNAME", "WORKSTATION7"); }
-    void TearDown() override {
-        UnsetEnv("COMPUTERNAME");
-        UnsetEnv("VORL_SMTP_PORT");
-    }
+    const std::optional<ComputerNamed> name_ = NamedWherePossible("WORKSTATION7");
+    ChangedVariable smtpPort_{"VORL_SMTP_PORT"};
+    ChangedVariable updateUrl_{"VORL_UPDATE_URL"};
 
     // The download folder is a folder of the test: rest below the drive's folder.
     void Workstation(char drive, std::u16string_view rest) {
@@ -83,7 +82,7 @@ protected:
                                "\"DownLoadDir\"=" + RegString(prefix_.WindowsPath(drive, rest)) +
                                    "\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n");
     }
-    void MailTo(std::uint16_t port) { SetEnv("VORL_SMTP_PORT", std::to_string(port).c_str()); }
+    void MailTo(std::uint16_t port) { smtpPort_.Set(std::to_string(port)); }
 
     fs::path Report(const char* folder) const { return prefix_.path() / folder / ToUtf8(TCrashReportFile::FileName()); }
     fs::path FallbackReport() const {
@@ -148,13 +147,13 @@ TEST_F(CrashReporter, ASocketErrorInAnUpdateIsLoggedOnTwoLinesAndMailed) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         connection.CloseUnread();
     });
-    SetEnv("VORL_UPDATE_URL", ToUtf8(updateServer.Url("/dmdocuments/tkrplxupdate/")).c_str());
+    updateUrl_.Set(ToUtf8(updateServer.Url("/dmdocuments/tkrplxupdate/")));
     WriteWholeFile(prefix_.Drive('c') / "Program Files (x86)/vorl/plx/plx.exe", "an old build");
     fs::create_directories(prefix_.Drive('d') / "dl");
     Workstation('d', u"dl");
     MailTo(mailServer.Port());
     const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
-    UnsetEnv("VORL_UPDATE_URL");
+    updateUrl_.Set(std::nullopt);
     EXPECT_EQ(run.Log(), (std::vector<std::string>{"Build 1.0.0.15 available", "Downloading plx.exe",
                                                    "Socket Error # 10054", "Connection reset by peer."}));
     EXPECT_EQ(run.output.find("modal"), std::string::npos) << run.output;
