@@ -10,7 +10,7 @@
 #include "network/net_exceptions.h"
 #include "network/net_http.h"
 #include "network/http_test_support.h"
-#include "peers/peer_process.h"
+#include "peers/loopback_port.h"
 #include "peers/scripted_server.h"
 #include "platform/sockets.h"
 #include "support/under_wine.h"
