@@ -8,6 +8,7 @@
 #include "Reg.h"
 #include "SDIMAIN_components.h"
 #include "VersionInfo.h"
+#include "base/failure_text.h"
 #include "base/strutils.h"
 #include "crashreport/crash_options.h"
 #include "platform/computer_name.h"
@@ -97,8 +98,6 @@ void TSDIAppForm::EditCopy1Execute() {
 void TSDIAppForm::EditPaste1Execute() {
     if (TEdit* edit = FocusedEdit()) edit->PasteFromClipboard();
 }
-
-UString FailureLogText(UStringView message) { return message.empty() ? UString(u"Unknown error message") : UString(message); }
 
 // The message goes in unchanged: a message with line breaks fills several lines of the log.
 void TSDIAppForm::CrashReportEvents1ExceptionNotify(const TCrashExceptionInfo& AExceptionInfo, bool&, bool&) {

@@ -23,10 +23,6 @@
 // The publisher's workstation: the only one that posts the updater's build and uses no proxy.
 inline constexpr UStringView PublisherComputerName = u"HERON";
 
-// What the activity log shows for a failure: its message, or "Unknown error message" when the
-// message is empty.
-UString FailureLogText(UStringView message);
-
 // This computer's name, asked afresh on every call; the empty text when it cannot be had.
 UString GetComputerNameString();
 

@@ -8,6 +8,7 @@
 #include "SDIMAIN_components.h"
 #include "VersionInfo.h"
 #include "base/codepage.h"
+#include "base/failure_text.h"
 #include "base/format.h"
 #include "base/strutils.h"
 #include "network/memory_stream.h"

@@ -1,6 +1,7 @@
 // The about box: made hidden at start-up, its link colours from the browser settings in the
 // registry, its build string, the mouse and the clicks, driven as a user would drive it.
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,7 @@ const std::string kSettingsKey = "[HKEY_CURRENT_USER\\Software\\Microsoft\\Inter
 
 class AboutBoxTest : public PrefixTest {
 protected:
-    void SetUp() override { SetEnv("COMPUTERNAME", "WORKSTATION7"); }
-    void TearDown() override { UnsetEnv("COMPUTERNAME"); }
+    const std::optional<ComputerNamed> name_ = NamedWherePossible("WORKSTATION7");
 
     // The registry with the browser settings given as value lines of their key.
     void BrowserSettings(const std::string& values) {

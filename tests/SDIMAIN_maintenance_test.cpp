@@ -41,14 +41,9 @@ std::string InstallerBytes() {
 class Maintenance : public PrefixTest {
 protected:
     void SetUp() override {
-        SetEnv("COMPUTERNAME", "HERON");  // the workstation without a proxy
-        SetEnv("VORL_UPDATE_URL", server_.Url(kFolder).c_str());
+        updateUrl_.Set(server_.Url(kFolder));
         UseDownloadFolder(u"dl");
         fs::create_directories(Downloads());
-    }
-    void TearDown() override {
-        UnsetEnv("COMPUTERNAME");
-        UnsetEnv("VORL_UPDATE_URL");
     }
 
     // The download folder: rest below drive D:.
@@ -97,6 +92,8 @@ protected:
     const std::string installer_ = InstallerBytes();
     NginxPeer server_;
     DriveCFiles driveC_{prefix_};
+    const std::optional<ComputerNamed> name_ = NamedWherePossible("HERON");  // the workstation without a proxy
+    ChangedVariable updateUrl_{"VORL_UPDATE_URL"};
 #ifndef _WIN32
     FakeWine wine_{prefix_.path()};
 #endif
@@ -163,7 +160,7 @@ TEST_F(Maintenance, AFailedInstallerDownloadLeavesEarlierFilesUntouched) {
     for (const Case& c : cases) {
         WriteWholeFile(Downloads() / "InstPLXRIcon.exe", "earlier installer");
         WriteWholeFile(Downloads() / "installRIcon.bat", "earlier script\r\n");
-        SetEnv("VORL_UPDATE_URL", c.url.c_str());
+        updateUrl_.Set(c.url);
         const ScriptRun run = Run("invoke InstallPLXRemoteIcon1\ndump\n");
         const Lines log = run.Log();
         ASSERT_GE(log.size(), 2u) << c.failure;

@@ -11,9 +11,11 @@
 
 #include "peers/nginx.h"
 #include "peers/tinyproxy.h"
+#include "support/environment.h"
 #include "support/private_network.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
+#include "support/workstation.h"
 
 namespace {
 
@@ -33,11 +35,8 @@ size_t Requests(const TinyproxyPeer& proxy, const std::string& file) {
 
 class DefaultProxy : public PrefixTest {
 protected:
-    void SetUp() override { setenv("COMPUTERNAME", "WORKSTATION7", 1); }
-    void TearDown() override {
-        unsetenv("COMPUTERNAME");
-        unsetenv("VORL_UPDATE_URL");
-    }
+    const ComputerNamed name_{"WORKSTATION7"};
+    ChangedVariable updateUrl_{"VORL_UPDATE_URL"};
 };
 
 TEST_F(DefaultProxy, CheckForUpdateGoesThroughProxy9090UntilAnUpdateButtonTakesTheFields) {
@@ -50,7 +49,7 @@ TEST_F(DefaultProxy, CheckForUpdateGoesThroughProxy9090UntilAnUpdateButtonTakesT
     NginxPeer server;
     server.Serve(kFolder.substr(1) + "vUpdateVersion.txt", "1.0.0.14\r\n");  // up to date: the buttons stay enabled
     server.Serve(kFolder.substr(1) + "PLXVersion.txt", "1.0.0.15\r\n");
-    setenv("VORL_UPDATE_URL", server.Url(kFolder).c_str(), 1);
+    updateUrl_.Set(server.Url(kFolder));
     TinyproxyPeer designed(9090);
     TinyproxyPeer typed;
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "network/ftp_script.h"
+#include "peers/ftp_script.h"
 #include "peers/ftp_servers.h"
 #include "peers/nginx.h"
 #include "peers/loopback_port.h"
@@ -27,7 +27,7 @@ TEST_F(Publish, PostedBuildIsFoundByCheckForUpdate) {
     PyftpdlibPeer ftp(ToUtf8(FtpUserName), ToUtf8(FtpPassword), web.Root());
     const fs::path folder = web.Root() / "public_html/dmdocuments/tkrplxupdate";
     fs::create_directories(folder);
-    SetEnv("VORL_UPDATE_URL", web.Url("/public_html/dmdocuments/tkrplxupdate/"));
+    updateUrl_.Set(web.Url("/public_html/dmdocuments/tkrplxupdate/"));
 
     const CurrentFolder here(Here());
     Workstation("HERON", ftp.Port());
@@ -59,7 +59,7 @@ TEST_F(Publish, OnlyThePublishersWorkstationShowsTheCommand) {
 
 TEST_F(Publish, AFolderThatCannotBeWrittenStopsBeforeAnyConnection) {
     FtpScript script;
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     const CurrentFolder here(Here());
     fs::create_directories(Here() / "vUpdateVersion.txt");  // refused even to root
     Workstation("HERON", server.Port());
@@ -74,7 +74,7 @@ TEST_F(Publish, AFolderThatCannotBeWrittenStopsBeforeAnyConnection) {
 TEST_F(Publish, ABadPortOverrideIsReportedByTheCommand) {
     const CurrentFolder here(Here());
     Workstation("HERON", 21);
-    SetEnv("VORL_FTP_PORT", "ftp");
+    ftpPort_.Set("ftp");
     const ScriptRun run = RunUpdaterScript("click PostVersionDate1\ndump\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.Log(), (Lines{"'ftp' is not a valid integer value"}));
@@ -91,7 +91,7 @@ TEST_F(Publish, AServerThatIsDownLeavesTheFile) {
 TEST_F(Publish, ARefusedUploadIsLoggedInTheServersWords) {
     FtpScript script;
     script.replies["CWD public_html/dmdocuments/tkrplxupdate"] = "550 public_html/dmdocuments/tkrplxupdate: No such file or directory.\r\n";
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     const CurrentFolder here(Here());
     Workstation("HERON", server.Port());
     const ScriptRun run = RunUpdaterScript("click PostVersionDate1\ndump\n");

@@ -1,6 +1,7 @@
 // "Remote Support": the support program is started from the current folder only, and its absence
 // is said in a box.
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,15 @@ namespace {
 class QuickSupport : public PrefixTest {
 protected:
     void SetUp() override {
-        SetEnv("COMPUTERNAME", "HERON");  // the workstation without a proxy
-        // No update server: the version check before the command fails on a closed port.
-        SetEnv("VORL_UPDATE_URL", "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/dmdocuments/tkrplxupdate/");
         WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
                                "\"DownLoadDir\"=" + RegString(prefix_.WindowsPath('d', u"dl")) +
                                    "\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n");
     }
-    void TearDown() override {
-        UnsetEnv("COMPUTERNAME");
-        UnsetEnv("VORL_UPDATE_URL");
-    }
+
+    const std::optional<ComputerNamed> name_ = NamedWherePossible("HERON");  // the workstation without a proxy
+    // No update server: the version check before the command fails on a closed port.
+    const ChangedVariable updateUrl_{"VORL_UPDATE_URL",
+                                     "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/dmdocuments/tkrplxupdate/"};
 
     std::string ShellLog() const { return ReadWholeFile(prefix_.path() / "shell.log"); }
 };

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,7 @@ namespace {
 // A workstation: its prefix, its name and what is installed on it.
 class MainWindow : public PrefixTest {
 protected:
-    void SetUp() override { SetEnv("COMPUTERNAME", "WORKSTATION7"); }
-    void TearDown() override { UnsetEnv("COMPUTERNAME"); }
+    const std::optional<ComputerNamed> name_ = NamedWherePossible("WORKSTATION7");
 
     void Install(const std::string& file, const char* fixture) {
         const fs::path target = prefix_.Drive('c') / "Program Files (x86)/vorl" / file;
@@ -35,7 +35,7 @@ TEST_F(MainWindow, OpenDownloadFolderUsesTheSavedFolderNotTheField) {
 }
 
 TEST_F(MainWindow, ARegistryValueOfTheWrongTypeLeavesTheDesignedWindow) {
-    SetEnv("COMPUTERNAME", "HERON");
+    const auto heron = NamedWherePossible("HERON");
     Install("plx/plx.exe", "au_english.dll");
     WriteHive("[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n\"DownLoadDir\"=dword:00000001\r\n");
     // The crash reporter's classic dialog comes first; the user closes it.

@@ -2,6 +2,7 @@
 // The workstation of the update tests: the download folder on drive D:, components installed on
 // drive C:, and the update server the program is pointed at.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,17 +26,12 @@ inline std::string DemoFile(const std::string& build, const std::string& file) {
 class Update : public PrefixTest {
 protected:
     void SetUp() override {
-        SetEnv("COMPUTERNAME", "WORKSTATION7");
         PointAt(server_.Url(kUpdateFolder));
         UseDownloadFolder(u"Downloads");
         std::filesystem::create_directories(Downloads());
     }
-    void TearDown() override {
-        UnsetEnv("COMPUTERNAME");
-        UnsetEnv("VORL_UPDATE_URL");
-    }
 
-    void PointAt(const std::string& url) { SetEnv("VORL_UPDATE_URL", url); }
+    void PointAt(const std::string& url) { updateUrl_.Set(url); }
     // The download folder: rest below drive D:.
     void UseDownloadFolder(std::u16string_view rest) {
         WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
@@ -68,4 +64,6 @@ protected:
 
     NginxPeer server_;
     DriveCFiles driveC_{prefix_};
+    const std::optional<ComputerNamed> name_ = NamedWherePossible("WORKSTATION7");
+    ChangedVariable updateUrl_{"VORL_UPDATE_URL"};
 };

@@ -411,7 +411,7 @@ TEST_F(Update, ThePortFieldIsReadAsAnInteger) {
 }
 
 TEST_F(Update, CheckForUpdateComparesTheUpdatersOwnBuild) {
-    SetEnv("COMPUTERNAME", "HERON");  // the publisher's workstation: no proxy from the start
+    const auto heron = NamedWherePossible("HERON");  // the publisher's workstation: no proxy from the start
     Publish("vUpdateVersion.txt", "1.0.0.14\r\n");
     ScriptRun run = RunUpdaterScript("click GetVersionDate1\ndump\n", WithoutProxy());
     EXPECT_EQ(run.Log(), (Lines{"This Build: 1.0.0.14", "Server Build: 1.0.0.14", "Version is up to date"}));

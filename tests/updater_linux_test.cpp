@@ -1,47 +1,39 @@
 // The program's entry started as a user starts it, without a display.
-#include <sys/wait.h>
-
-#include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "support/environment.h"
+#include "support/program_run.h"
 #include "support/temp_prefix.h"
 
+namespace fs = std::filesystem;
+
 namespace {
-
-struct Outcome {
-    std::string output;
-    int status = -1;
-};
-
-Outcome RunCommand(const std::string& command) {
-    Outcome outcome;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return outcome;
-    char buffer[512];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return outcome;
-}
 
 class Entry : public PrefixTest {};
 
 // No display set, or one that is not there: the program's own words, and a status that says so.
 TEST_F(Entry, WithoutADisplayItSaysWhatIsMissingAndHowToRunIt) {
-    struct Case { std::string display; std::string first; };
+    struct Case { std::optional<std::string> display; std::string first; };
     const Case cases[] = {
-        {"env -u DISPLAY", "updater: No display is set: DISPLAY is empty.\n"},
-        {"env DISPLAY=:64999", "updater: Cannot open the display \":64999\".\n"},
+        {std::nullopt, "updater: No display is set: DISPLAY is empty.\n"},
+        {":64999", "updater: Cannot open the display \":64999\".\n"},
     };
     for (const Case& c : cases) {
-        const Outcome run = RunCommand(c.display + " '" VORL_UPDATER_PATH "'");
-        EXPECT_EQ(run.status, 1) << run.output;
-        EXPECT_EQ(run.output.substr(0, run.output.find('\n') + 1), c.first);
-        EXPECT_NE(run.output.find("xvfb-run"), std::string::npos) << run.output;
-        EXPECT_NE(run.output.find("--headless --script FILE"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("Can't open display"), std::string::npos) << run.output;
+        const ChangedVariable display("DISPLAY", c.display);
+        // Standard output and error in one file, in the order they came.
+        ProgramOptions options;
+        options.log = prefix_.path() / "output.log";
+        fs::remove(options.log);
+        const ProgramRun run = RunProgram(VORL_UPDATER_PATH, {}, prefix_.path(), options);
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), c.first);
+        EXPECT_NE(run.out.find("xvfb-run"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("--headless --script FILE"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Can't open display"), std::string::npos) << run.out;
     }
 }
 

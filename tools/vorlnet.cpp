@@ -6,8 +6,6 @@
 // check a workstation's proxy and update server the way the updater will meet them. The body is
 // written (to FILE, else to standard output) only once the whole of it has arrived; a failure
 // prints the message the updater would log and exits with 1.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -109,7 +107,7 @@ int Fetch(const Options& options) {
     TNetHTTP http;
     ProgressLine line(http);
     if (options.proxy) ApplyProxy(http, *options.proxy);
-    if (::isatty(STDERR_FILENO)) WatchProgress(http, line);
+    if (platform::StandardErrorIsTerminal()) WatchProgress(http, line);
     TDownloadStream body;
     http.Get(FromUtf8(options.url), body);
     if (options.output) {

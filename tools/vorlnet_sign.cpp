@@ -20,6 +20,7 @@
 #include "signing/signature_check.h"
 #include "signing/signing_keys.h"
 #include "vorlConst.h"
+#include "vorlnet_terminal.h"
 
 namespace {
 
@@ -61,11 +62,6 @@ void Sign(const platform::P256PrivateKey& key, const std::string& path) {
     std::printf("%s.sig written\n", path.c_str());
 }
 
-int Report(const Exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-}
-
 }  // namespace
 
 int RunSign(int argc, char** argv) {
@@ -73,13 +69,11 @@ int RunSign(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    try {
+    return ReportingFailures([&] {
         const platform::P256PrivateKey key = ReadKey<platform::P256PrivateKey>(argv[2], ReadPrivateKey);
         for (int i = 3; i < argc; ++i) Sign(key, argv[i]);
         return 0;
-    } catch (const Exception& e) {
-        return Report(e);
-    }
+    });
 }
 
 int RunVerify(int argc, char** argv) {
@@ -91,27 +85,27 @@ int RunVerify(int argc, char** argv) {
     const std::string path = argv[2];
     const std::string name = NameOf(path);
     const std::string signer = keyGiven ? "the key in " + std::string(argv[4]) : "the publisher";
-    try {
-        const platform::P256PublicKey key =
-            keyGiven ? ReadKey<platform::P256PublicKey>(argv[4], ReadPublicKey) : PublisherKey;
-        const platform::Sha256Digest digest = DigestOfFile(path);
-        if (!platform::FileExists(FromUtf8(path + ".sig"))) {
-            std::fprintf(stderr, "%s is not signed by %s (there is no %s.sig beside it)\n", name.c_str(), signer.c_str(),
-                         name.c_str());
+    return ReportingFailures([&] {
+        try {
+            const platform::P256PublicKey key =
+                keyGiven ? ReadKey<platform::P256PublicKey>(argv[4], ReadPublicKey) : PublisherKey;
+            const platform::Sha256Digest digest = DigestOfFile(path);
+            if (!platform::FileExists(FromUtf8(path + ".sig"))) {
+                std::fprintf(stderr, "%s is not signed by %s (there is no %s.sig beside it)\n", name.c_str(), signer.c_str(),
+                             name.c_str());
+                return 1;
+            }
+            const std::optional<UString> refusal = SignatureRefusal(name, digest, ReadText(path + ".sig"), key);
+            if (refusal) {
+                std::fprintf(stderr, "%s is not signed by %s (%s)\n", name.c_str(), signer.c_str(), ToUtf8(*refusal).c_str());
+                return 1;
+            }
+            std::printf("%s is signed by %s\n", name.c_str(), signer.c_str());
+            return 0;
+        } catch (const platform::ECryptoKeyError&) {
+            std::fprintf(stderr, "%s could not be checked: %s is not a usable P-256 key\n", name.c_str(),
+                         keyGiven ? argv[4] : "the publisher key built into vorlnet");
             return 1;
         }
-        const std::optional<UString> refusal = SignatureRefusal(name, digest, ReadText(path + ".sig"), key);
-        if (refusal) {
-            std::fprintf(stderr, "%s is not signed by %s (%s)\n", name.c_str(), signer.c_str(), ToUtf8(*refusal).c_str());
-            return 1;
-        }
-        std::printf("%s is signed by %s\n", name.c_str(), signer.c_str());
-        return 0;
-    } catch (const platform::ECryptoKeyError&) {
-        std::fprintf(stderr, "%s could not be checked: %s is not a usable P-256 key\n", name.c_str(),
-                     keyGiven ? argv[4] : "the publisher key built into vorlnet");
-        return 1;
-    } catch (const Exception& e) {
-        return Report(e);
-    }
+    });
 }

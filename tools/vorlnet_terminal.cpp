@@ -1,13 +1,12 @@
 #include "vorlnet_terminal.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cxxabi.h>
 #include <exception>
-#include <memory>
 #include <typeinfo>
 
 #include "base/exception.h"
+#include "base/failure_text.h"
+#include "base/type_name.h"
 
 namespace {
 
@@ -17,17 +16,12 @@ UString Escape(const char* form, char16_t c) {
     return FromUtf8(text);
 }
 
-std::string TypeName(const std::exception& e) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && name ? name.get() : typeid(e).name();
-}
-
 void PrintFailure(UStringView message, const std::exception& e) {
     while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r')) message.remove_suffix(1);
-    const std::string text =
-        message.empty() ? "Unknown error message (" + TypeName(e) + ")" : TerminalText(message, true);
+    // The log's words for a failure without a message say nothing of which one it was: the class does.
+    const std::string text = message.empty()
+                                 ? ToUtf8(FailureLogText(message)) + " (" + ReadableTypeName(typeid(e).name()) + ")"
+                                 : TerminalText(message, true);
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 

@@ -1,19 +1,13 @@
 #include "base/persistent.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "base/exception.h"
 #include "base/format.h"
+#include "base/type_name.h"
 
 UString ClassName(const std::type_info& type) {
-    int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-    const std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    const std::string name = ReadableTypeName(type.name());
     const size_t scope = name.rfind("::");
     return FromUtf8(scope == std::string::npos ? name : name.substr(scope + 2));
 }

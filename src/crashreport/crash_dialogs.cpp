@@ -1,11 +1,12 @@
 #include "crash_dialogs.h"
 
+#include "base/text_lines.h"
 #include "crash_message_box.h"
 #include "crash_report.h"
 
 bool TMSClassicDialog::Ask(const TCrashReport& report, UStringView reportPath) {
     std::vector<UString> lines{report.ApplicationName + u" has met a problem it could not handle:", u""};
-    for (const UString& line : SplitLines(report.Info.ExceptionMessage.empty() ? UString(u"(no message)")
+    for (const UString& line : ShownLines(report.Info.ExceptionMessage.empty() ? UString(u"(no message)")
                                                                                : report.Info.ExceptionMessage))
         lines.push_back(line);
     lines.push_back(u"");

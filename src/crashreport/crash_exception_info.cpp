@@ -4,6 +4,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "base/type_name.h"
 #include "platform/stack_trace.h"
 
 namespace {
@@ -71,7 +72,7 @@ std::string Shortened(std::string text) {
 }  // namespace
 
 TCrashExceptionInfo::TCrashExceptionInfo(const Exception& e) {
-    const std::string className = platform::ReadableTypeName(typeid(e).name());
+    const std::string className = ReadableTypeName(typeid(e).name());
     ExceptionClass = FromUtf8(className);
     ExceptionMessage = e.Message();
     std::vector<platform::StackFrame> frames = platform::SymbolizeStackTrace(e.RaisedAt());

@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "base/strutils.h"
+#include "base/text_lines.h"
 #include "crash_options.h"
 #include "crash_report.h"
 #include "crash_report_file.h"
@@ -15,12 +16,6 @@ namespace {
 constexpr UStringView kSubjectTemplate = u"%_ThisModuleName%: %_ExceptType% (Bug %_BugID%; v%_ThisModuleVer%)";
 constexpr UStringView kBodyTemplate =
     u"%_ExceptMsg%%_LineBreak%%_CallStack%%_LineBreak%%_LineBreak%%_Reproduce%%_LineBreak%%_LineBreak%";
-
-UString Joined(const std::vector<UString>& lines) {
-    UString text;
-    for (size_t i = 0; i < lines.size(); ++i) text += (i ? u"\r\n" : u"") + lines[i];
-    return text;
-}
 
 std::uint16_t PortFrom(UStringView text) {
     const std::int32_t port = StrToInt(text);
@@ -37,7 +32,7 @@ UString FillMailTemplate(UStringView text, const TCrashReport& report) {
         {u"_BugID", report.Info.BugID},
         {u"_ThisModuleVer", report.Version},
         {u"_ExceptMsg", report.Info.ExceptionMessage},
-        {u"_CallStack", Joined(report.Info.CallStack)},
+        {u"_CallStack", JoinLines(report.Info.CallStack)},
         {u"_Reproduce", u""},
         {u"_LineBreak", u"\r\n"},
     };

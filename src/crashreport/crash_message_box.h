@@ -7,6 +7,3 @@
 
 // An empty caption gives the error box's standard title, "Error".
 void ShowErrorBox(UStringView caption, const std::vector<UString>& lines);
-
-// A text's lines, split at its line breaks (CR LF, LF or CR), without a trailing empty line.
-std::vector<UString> SplitLines(UStringView text);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/text_lines.h"
 #include "crash_dialogs.h"
 #include "crash_mail.h"
 #include "crash_message_box.h"
@@ -31,7 +32,7 @@ thread_local bool processing = false;
 // program must not die here, so a box that cannot be shown leaves the message on standard error.
 void ShowPlainMessageBox(const Exception& e) noexcept {
     try {
-        ShowErrorBox(ui::Application().Title, SplitLines(e.Message()));
+        ShowErrorBox(ui::Application().Title, ShownLines(e.Message()));
     } catch (...) {
         std::fprintf(stderr, "%s\n", e.what());
     }
@@ -51,7 +52,7 @@ bool Notify(const TCrashExceptionInfo& info) {
 // The lines of the failure box: the sender's message, or the standard text when it has none.
 std::vector<UString> FailureLines(const UString& message) {
     if (message.empty()) return {u"Sorry, there was a problem during bug report's sending.", u"Bug report wasn't sent."};
-    return SplitLines(message);
+    return ShownLines(message);
 }
 
 // The report is already written; it goes out, and only a failure is shown to the user.
@@ -97,6 +98,7 @@ void Process(const Exception& e) {
     const bool saveFile = options.Flag(crash_option::SaveLogFile);
     if (saveFile) file.Write(report);
     if (!dialog->Ask(report, file.Path())) return;
+    // Again: the dialog shows the file's path, and the file holds the report whatever was done to it since.
     if (saveFile) file.Write(report);
     // A report that no folder would take lives on the clipboard, whatever happens to the mail.
     if (saveFile && file.Path().empty()) ui::Application().Widgets().SetClipboardText(report.Text());

@@ -17,12 +17,11 @@ bool Contains(TNetCmdTCPClient::TReplyCodes codes, int code) {
 }  // namespace
 
 void TNetCmdTCPClient::SendLine(UStringView line) {
-    TNetIOHandlerStack* handler = IOHandler();
-    if (!handler || !handler->Connected()) throw ENetConnClosedGracefully();
+    TNetIOHandlerStack& handler = ConnectedIOHandler();
     if (BreaksTheLine(line)) throw ENetCommandInvalid(line);
     Trace(TNetTraceDirection::Sent, line);
-    handler->Write(EncodeWireText(line, encoding_) + "\r\n");
-    handler->FlushWriteBuffer();
+    handler.Write(EncodeWireText(line, encoding_) + "\r\n");
+    handler.FlushWriteBuffer();
 }
 
 const TNetReply& TNetCmdTCPClient::SendCmd(UStringView command, TReplyCodes accepted) {
@@ -43,11 +42,10 @@ const TNetReply& TNetCmdTCPClient::ReadResponse() {
 }
 
 TNetReply TNetCmdTCPClient::ReadReply() {
-    TNetIOHandlerStack* handler = IOHandler();
-    if (!handler || !handler->Connected()) throw ENetConnClosedGracefully();
+    TNetIOHandlerStack& handler = ConnectedIOHandler();
     TNetReplyBuilder builder;
     for (;;) {
-        const std::string raw = handler->ReadLn(TNetReplyBuilder::kMaxLineLength);
+        const std::string raw = handler.ReadLn(TNetReplyBuilder::kMaxLineLength);
         const UString line = DecodeWireText(raw, encoding_);
         Trace(TNetTraceDirection::Received, line);
         // The line end is counted as two bytes whether or not the CR came.

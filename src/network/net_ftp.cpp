@@ -43,6 +43,7 @@ bool TNetFTP::ConnectOnce(bool sendHost) {
         Login();
         ReadSystem();
         if (WantsSiteZone()) SendSiteZone();
+        // Again after the login's: the type holds whatever SYST and SITE ZONE did to the session.
         SendType();
     } catch (...) {
         // A server that has greeted us is owed a goodbye; before that there is nobody to tell.

@@ -123,8 +123,7 @@ void TNetSMTP::Authenticate() {
 }
 
 void TNetSMTP::TransferData(const std::string& composed) {
-    TNetIOHandlerStack* handler = IOHandler();
-    if (!handler || !handler->Connected()) throw ENetConnClosedGracefully();
-    handler->Write(DotStuff(composed));
-    handler->FlushWriteBuffer();
+    TNetIOHandlerStack& handler = ConnectedIOHandler();
+    handler.Write(DotStuff(composed));
+    handler.FlushWriteBuffer();
 }

@@ -16,6 +16,11 @@ TNetIOHandlerStack& TNetTCPConnection::EnsureIOHandler() {
     return *ioHandler_;
 }
 
+TNetIOHandlerStack& TNetTCPConnection::ConnectedIOHandler() const {
+    if (!Connected()) throw ENetConnClosedGracefully();
+    return *ioHandler_;
+}
+
 void TNetTCPClientCustom::Connect() {
     if (Host.empty()) throw ENetHostRequired();
     if (Port == 0) throw ENetPortRequired();

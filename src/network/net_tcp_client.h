@@ -21,6 +21,8 @@ public:
 
 protected:
     TNetIOHandlerStack& EnsureIOHandler();
+    // The connection layer of an open connection; ENetConnClosedGracefully when there is none.
+    TNetIOHandlerStack& ConnectedIOHandler() const;
 
 private:
     platform::WinsockSession winsock_;

@@ -1,6 +1,5 @@
 #pragma once
-// Readable frames for a call stack the base layer took (base/stack_trace.h), and readable type
-// names.
+// Readable frames for a call stack the base layer took (base/stack_trace.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,8 +18,5 @@ struct StackFrame {
 
 // UTF-8 texts; never raises, an address it cannot place keeps empty names.
 std::vector<StackFrame> SymbolizeStackTrace(const StackTrace& trace);
-
-// The readable name of a type as the compiler records it (typeid(...).name()).
-std::string ReadableTypeName(const char* mangled);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text_lines.h"
 #include "ui/application.h"
 #include "ui/dispatch.h"
 #include "ui/form.h"
@@ -75,26 +76,10 @@ void TEdit::TypeText(UStringView text) {
     SetSelection(static_cast<int>(Text().size()), 0);
 }
 
-std::vector<UString> SplitLines(UStringView text) {
-    std::vector<UString> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find_first_of(u"\r\n", start);
-        if (end == UStringView::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + ((text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1);
-    }
-    return lines;
-}
-
 void TMemo::Clear() { SetLines({}); }
 
 void TMemo::Append(UStringView text) {
-    std::vector<UString> added = SplitLines(text);
-    if (added.empty()) added.emplace_back();
+    const std::vector<UString> added = ShownLines(text);
     lines_.insert(lines_.end(), added.begin(), added.end());
     SyncText();
 }
@@ -105,10 +90,8 @@ void TMemo::SetLines(std::vector<UString> lines) {
 }
 
 void TMemo::SyncText() {
-    UString text;
-    for (size_t i = 0; i < lines_.size(); ++i) text += (i ? u"\r\n" : u"") + lines_[i];
     syncing_ = true;
-    SetText(text);
+    SetText(JoinLines(lines_));
     syncing_ = false;
     Notify(Change::Lines);
 }

@@ -117,7 +117,4 @@ private:
     std::vector<UString> items_;
 };
 
-// Splits at CR LF, CR or LF; a text ending in a line break gives no empty last line.
-std::vector<UString> SplitLines(UStringView text);
-
 }  // namespace ui

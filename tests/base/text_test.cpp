@@ -4,6 +4,7 @@
 #include "base/exception.h"
 #include "base/format.h"
 #include "base/strutils.h"
+#include "base/text_lines.h"
 #include "base/ustring.h"
 
 namespace {
@@ -114,6 +115,27 @@ TEST(Format, FillsPlaceholdersInOrder) {
     EXPECT_EQ(Format(u"List index out of bounds (%d)", {std::int64_t{-1}}), u"List index out of bounds (-1)");
     EXPECT_EQ(Format(u"100%% of %s", {u"x"}), u"100% of x");
     EXPECT_EQ(Format(u"%s and %s", {u"only"}), u"only and %s") << "a missing argument leaves its mark";
+}
+
+// The memo, the log and the boxes all split a text here: what a line break is, and what an empty
+// text gives each of them.
+TEST(TextLines, SplitAtEachKindOfBreakAndJoinedWithCrLf) {
+    using Lines = std::vector<UString>;
+    struct Case { UString text; Lines split; Lines shown; };
+    const Case cases[] = {
+        {u"", {}, {u""}},
+        {u"one", {u"one"}, {u"one"}},
+        {u"a\r\nb\nc\rd", {u"a", u"b", u"c", u"d"}, {u"a", u"b", u"c", u"d"}},
+        {u"a\r\n", {u"a"}, {u"a"}},
+        {u"a\n\n", {u"a", u""}, {u"a", u""}},
+        {u"\r\r\n", {u"", u""}, {u"", u""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SplitLines(c.text), c.split) << EscapeForLine(c.text);
+        EXPECT_EQ(ShownLines(c.text), c.shown) << EscapeForLine(c.text);
+    }
+    EXPECT_EQ(JoinLines({u"a", u"", u"b"}), u"a\r\n\r\nb");
+    EXPECT_EQ(JoinLines({}), u"");
 }
 
 }  // namespace

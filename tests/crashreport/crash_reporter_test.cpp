@@ -7,6 +7,7 @@
 #include <map>
 #include <thread>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <system_error>
@@ -18,7 +19,6 @@
 #include "crashreport/crash_report.h"
 #include "crashreport/crash_report_events.h"
 #include "crashreport/crash_report_file.h"
-#include "network/line_server.h"
 #include "network/net_reply.h"
 #include "network/net_smtp.h"
 #include "peers/aiosmtpd.h"
@@ -74,11 +74,9 @@ std::string Header(const std::string& mail, const std::string& name) {
 
 class CrashReporter : public PrefixTest {
 protected:
-    void SetUp() override { SetEnv("COMPUTERNAME", "WORKSTATION7"); }
-    void TearDown() override {
-        UnsetEnv("COMPUTERNAME");
-        UnsetEnv("VORL_SMTP_PORT");
-    }
+    const std::optional<ComputerNamed> name_ = NamedWherePossible("WORKSTATION7");
+    ChangedVariable smtpPort_{"VORL_SMTP_PORT"};
+    ChangedVariable updateUrl_{"VORL_UPDATE_URL"};
 
     // The download folder is a folder of the test: rest below the drive's folder.
     void Workstation(char drive, std::u16string_view rest) {
@@ -86,7 +84,7 @@ protected:
                                "\"DownLoadDir\"=" + RegString(prefix_.WindowsPath(drive, rest)) +
                                    "\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n");
     }
-    void MailTo(std::uint16_t port) { SetEnv("VORL_SMTP_PORT", std::to_string(port).c_str()); }
+    void MailTo(std::uint16_t port) { smtpPort_.Set(std::to_string(port)); }
 
     fs::path Report(const char* folder) const { return prefix_.path() / folder / ToUtf8(TCrashReportFile::FileName()); }
     fs::path FallbackReport() const {
@@ -151,13 +149,13 @@ TEST_F(CrashReporter, ASocketErrorInAnUpdateIsLoggedOnTwoLinesAndMailed) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         connection.CloseUnread();
     });
-    SetEnv("VORL_UPDATE_URL", ToUtf8(updateServer.Url("/dmdocuments/tkrplxupdate/")).c_str());
+    updateUrl_.Set(ToUtf8(updateServer.Url("/dmdocuments/tkrplxupdate/")));
     WriteWholeFile(prefix_.Drive('c') / "Program Files (x86)/vorl/plx/plx.exe", "an old build");
     fs::create_directories(prefix_.Drive('d') / "dl");
     Workstation('d', u"dl");
     MailTo(mailServer.Port());
     const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
-    UnsetEnv("VORL_UPDATE_URL");
+    updateUrl_.Set(std::nullopt);
     EXPECT_EQ(run.Log(), (std::vector<std::string>{"Build 1.0.0.15 available", "Downloading plx.exe",
                                                    "Socket Error # 10054", "Connection reset by peer."}));
     EXPECT_EQ(run.output.find("modal"), std::string::npos) << run.output;
@@ -312,12 +310,12 @@ protected:
 TEST_F(SmtpEdges, RefusedLoginGreetingAndSilence) {
     struct Case {
         const char* what;
-        LineServer::Script script;
+        ScriptedServer::Script script;
         UString failure;
     };
     const Case cases[] = {
         {"535 to the login",
-         [](LineConnection& c) {
+         [](ScriptedConnection& c) {
              c.Send("220 hi\r\n");
              c.ReadLine(2000);
              c.Send("250-hi\r\n250 AUTH LOGIN\r\n");
@@ -330,20 +328,20 @@ TEST_F(SmtpEdges, RefusedLoginGreetingAndSilence) {
              c.ReadLine(2000);
          },
          u"5.7.8 Authentication credentials invalid\r\n"},
-        {"421 at the greeting", [](LineConnection& c) { c.Send("421 4.3.2 Service not available\r\n"); },
+        {"421 at the greeting", [](ScriptedConnection& c) { c.Send("421 4.3.2 Service not available\r\n"); },
          u"4.3.2 Service not available\r\n"},
-        {"no greeting at all", [](LineConnection& c) { c.ReadLine(3000); }, u"Read timed out."},
+        {"no greeting at all", [](ScriptedConnection& c) { c.ReadLine(3000); }, u"Read timed out."},
     };
     for (const Case& c : cases) {
-        const LineServer server(c.script);
+        const ScriptedServer server(c.script, ScriptedServer::LineProtocol);
         EXPECT_EQ(FailureOf(server.Port()), c.failure) << c.what;
     }
 }
 
 // An SMTP server that answers by verb, with an ordinary session's replies unless told otherwise;
 // finalReply answers the message itself.
-LineServer::Script SmtpReplies(std::map<std::string, std::string> replies, std::string finalReply = "250 2.0.0 ok\r\n") {
-    return [replies, finalReply](LineConnection& c) {
+ScriptedServer::Script SmtpReplies(std::map<std::string, std::string> replies, std::string finalReply = "250 2.0.0 ok\r\n") {
+    return [replies, finalReply](ScriptedConnection& c) {
         c.Send("220 scripted ESMTP\r\n");
         while (const auto line = c.ReadLine(5000)) {
             const std::string verb = line->substr(0, line->find(' '));
@@ -387,7 +385,7 @@ TEST_F(SmtpEdges, ARefusedStepEndsWithQuit) {
         {"421 to MAIL", {{"MAIL", "421 4.3.2 Shutting down\r\n"}}, "", to, u"4.3.2 Shutting down\r\n", false},
     };
     for (const Case& c : cases) {
-        const LineServer server(SmtpReplies(c.replies, c.finalReply.empty() ? "250 2.0.0 ok\r\n" : c.finalReply));
+        const ScriptedServer server(SmtpReplies(c.replies, c.finalReply.empty() ? "250 2.0.0 ok\r\n" : c.finalReply), ScriptedServer::LineProtocol);
         TCrashMailSettings settings = To(server.Port());
         settings.To = c.to;
         UString failure = u"<sent>";
@@ -409,14 +407,14 @@ TEST_F(SmtpEdges, ARefusedStepEndsWithQuit) {
 // limit instead of holding the user for good.
 TEST_F(SmtpEdges, AServerThatStopsReadingEndsTheTransferInTime) {
     std::atomic<bool> done{false};
-    const LineServer server([&done](LineConnection& c) {
+    const ScriptedServer server([&done](ScriptedConnection& c) {
         c.Send("220 scripted ESMTP\r\n");
         for (const char* reply : {"250 scripted\r\n", "250 2.1.0 ok\r\n", "250 2.1.5 ok\r\n", "354 go ahead\r\n"}) {
             if (!c.ReadLine(5000)) return;
             c.Send(reply);
         }
         for (int waited = 0; !done && waited < 60000; waited += 20) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    });
+    }, ScriptedServer::LineProtocol);
     TCrashMailSettings settings = To(server.Port());
     settings.TransferTimeout = 300;
     UString failure = u"<sent>";

@@ -1,8 +1,5 @@
 // Downloads where only Linux can put them: a read-only file as an ordinary user when the tests run
 // as root, a second file system, and a limit on file size standing in for a full disk.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +12,7 @@
 #include "network/download_stream_support.h"
 #include "network/save_download.h"
 #include "peers/scripted_server.h"
+#include "support/program_run.h"
 
 namespace fs = std::filesystem;
 
@@ -73,27 +71,17 @@ TEST_F(SaveDownloadTo, AnotherFileSystemGetsACopy) {
 
 // A body without a length is bounded only by the disk: when the file cannot grow, the download
 // fails with the system's words and leaves nothing. A limit on file size stands in for a full
-// disk here, set in a child that runs vorlnet at once: this process has a server thread, and a
-// forked copy of it must not touch a lock that thread may hold.
+// disk here, set in vorlnet's own process.
 TEST_F(DownloadStream, ABodyWithoutALengthStopsWhereTheDiskDoes) {
     ScriptedServer endless(ScriptedServer::OnceThenClose("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" +
                                                          std::string(12 * 1024 * 1024, 'x')));
-    const std::string url = ToUtf8(endless.Url("/endless"));
     const fs::path target = prefix_.path() / "endless.exe";
-    const fs::path errors = prefix_.path() / "stderr.txt";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const rlimit limit{8 * 1024 * 1024, 8 * 1024 * 1024};
-        if (err < 0 || ::dup2(err, STDERR_FILENO) < 0 || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
-        ::execl(VORL_VORLNET_PATH, VORL_VORLNET_PATH, "get", url.c_str(), "-o", target.c_str(), nullptr);
-        ::_exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string message = ReadWholeFile(errors);
+    ProgramOptions fullDisk;
+    fullDisk.fileSizeLimit = 8 * 1024 * 1024;
+    const ProgramRun run = RunProgram(VORL_VORLNET_PATH, {"get", ToUtf8(endless.Url("/endless")), "-o", target.string()},
+                                      prefix_.path(), fullDisk);
+    EXPECT_EQ(run.exitCode, 1) << "-1: ended by a signal";
+    const std::string& message = run.err;
     EXPECT_TRUE(message.starts_with("Cannot write file \"") && message.ends_with("\". File too large.\n")) << message;
     EXPECT_TRUE(Leftovers().empty());
     EXPECT_FALSE(fs::exists(target));

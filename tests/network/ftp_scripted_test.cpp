@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "network/failure_text.h"
-#include "network/ftp_script.h"
 #include "network/http_test_support.h"
 #include "network/net_ftp.h"
+#include "peers/ftp_script.h"
 #include "support/temp_prefix.h"
 #include "support/under_wine.h"
 
@@ -28,7 +28,7 @@ protected:
         WriteWholeFile(prefix_.Drive('c') / "publish" / "vUpdateVersion.txt", bytes);
     }
 
-    void Configure(TNetFTP& ftp, const LineServer& server) {
+    void Configure(TNetFTP& ftp, const ScriptedServer& server) {
         ftp.Host = u"127.0.0.1";
         ftp.Port = server.Port();
         ftp.Username = u"heron";
@@ -41,7 +41,7 @@ protected:
 
     // Connect, CWD, Put, Disconnect, as the publishing command does; the failure, if any.
     std::string Publish(const FtpScript& script, std::vector<std::string>* lines = nullptr) {
-        LineServer server(script.Script());
+        ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
         TNetFTP ftp;
         Configure(ftp, server);
         std::string error;
@@ -85,7 +85,7 @@ TEST_F(FtpScripted, StateAfterConnect) {
     script.replies["PASS"] = "230-Line one\r\n  line two\r\n230 Logged in\r\n";
     script.replies["FEAT"] = "211-Extensions:\r\n SIZE\r\n SITE PSWD;ZONE\r\n211 END\r\n";
     script.replies["SYST"] = "500 unknown\r\n";
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     ftp.Connect();
@@ -105,7 +105,7 @@ TEST_F(FtpScripted, HostAnswered220BecomesTheGreeting) {
     FtpScript script;
     script.replies["HOST"] = "220 Virtual host heron selected\r\n";
     script.replies["SYST"] = "215 Windows_NT version 10\r\n";
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     ftp.Connect();
@@ -146,7 +146,7 @@ TEST_F(FtpScripted, FeaturesDecideTheOptionalCommands) {
         script.greeting = c.greeting;
         script.replies = c.replies;
         script.replies["FEAT"] = c.feat;
-        LineServer server(script.Script());
+        ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
         TNetFTP ftp;
         Configure(ftp, server);
         ftp.Connect();
@@ -166,7 +166,7 @@ TEST_F(FtpScripted, UTF8ControlConnectionSendsUTF8) {
     FtpScript script;
     script.replies["FEAT"] = "211-F\r\n UTF8\r\n211 E\r\n";
     script.replies["OPTS UTF8 ON"] = "200 ok\r\n";
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     ftp.Connect();
@@ -236,7 +236,7 @@ TEST_F(FtpScripted, OneTimePasswordChallengeIsAnswered) {
     for (const Case& c : cases) {
         FtpScript script;
         script.replies["USER"] = c.challenge;
-        LineServer server(script.Script());
+        ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
         TNetFTP ftp;
         Configure(ftp, server);
         ftp.Password = u"This is a test.";
@@ -254,7 +254,7 @@ TEST_F(FtpScripted, AMalformedOneTimePasswordChallengeSendsNoPassword) {
                                         "331 s/key 99 k\xE9y123\r\n"}) {
         FtpScript script;
         script.replies["USER"] = challenge;
-        LineServer server(script.Script());
+        ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
         TNetFTP ftp;
         Configure(ftp, server);
         ftp.Password = u"This is a test.";
@@ -271,7 +271,7 @@ TEST_F(FtpScripted, WSFTPServerGetsASecondConnectWithoutHost) {
     FtpScript script;
     script.greeting = "220 heron WS_FTP Server 7.7 ready\r\n";
     script.replies["HOST"] = kFtpClose;
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     ftp.Connect();
@@ -330,7 +330,7 @@ TEST_F(FtpScripted, AServerThatStopsReadingTimesTheWriteOut) {
     WriteSource(std::string(32 << 20, 'x'));  // more than the loopback buffers hold
     FtpScript script;
     script.data = FtpScript::Data::Stall;
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     ftp.TransferTimeout = 300;
@@ -350,7 +350,7 @@ TEST_F(FtpScripted, UploadIsOneWriteSpanOfTheFileSize) {
     for (int i = 0; i < 100000; ++i) bytes += static_cast<char>(i * 7);
     WriteSource(bytes);
     FtpScript script;
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     std::vector<std::string> events;
@@ -369,7 +369,7 @@ TEST_F(FtpScripted, UploadIsOneWriteSpanOfTheFileSize) {
 
 TEST_F(FtpScripted, DestinationAppendAndResume) {
     FtpScript script;
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     ftp.Connect();
@@ -385,7 +385,7 @@ TEST_F(FtpScripted, DestinationAppendAndResume) {
 TEST_F(FtpScripted, StateRules) {
     FtpScript script;
     script.replies["CWD public_html/missing"] = "550 No such directory.\r\n";
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     ftp.Connect();
@@ -411,7 +411,7 @@ TEST_F(FtpScripted, StateRules) {
 
 TEST_F(FtpScripted, LocalFileProblemsComeFirst) {
     FtpScript script;
-    LineServer server(script.Script());
+    ScriptedServer server(script.Script(), ScriptedServer::LineProtocol);
     TNetFTP ftp;
     Configure(ftp, server);
     ftp.Connect();

@@ -10,7 +10,7 @@
 #include "network/net_exceptions.h"
 #include "network/net_http.h"
 #include "network/http_test_support.h"
-#include "peers/peer_process.h"
+#include "peers/loopback_port.h"
 #include "peers/scripted_server.h"
 #include "platform/sockets.h"
 #include "support/under_wine.h"
@@ -68,7 +68,7 @@ TEST(HttpRequest, ThroughAProxyTheTargetIsTheAbsoluteAddress) {
 }
 
 TEST(HttpRequest, HostsAreWrittenAsTheAddressNamesThem) {
-    ScriptedServer v6(ScriptedServer::Always(kOk), platform::AddressFamily::IPv6);
+    ScriptedServer v6(ScriptedServer::Always(kOk), ScriptedServer::RequestProtocol, platform::AddressFamily::IPv6);
     ScriptedServer v4(ScriptedServer::Always(kOk));
     TNetHTTP http;
     ASSERT_EQ(Fetch(http, v6.Url("/six")).error, "");

@@ -1,24 +1,16 @@
 #pragma once
 // What the HTTP tests look at: the body, the failure as "<class>: <message>", and the progress
 // events as lines of text.
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "base/exception.h"
+#include "base/type_name.h"
 #include "network/memory_stream.h"
 #include "network/net_http.h"
 
-inline std::string ClassName(const std::exception& e) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && name ? name.get() : typeid(e).name();
-}
+inline std::string ClassName(const std::exception& e) { return ReadableTypeName(typeid(e).name()); }
 
 inline std::string Text(const TMemoryStream& stream) {
     const auto bytes = stream.Memory();

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "network/failure_text.h"
-#include "network/line_server.h"
 #include "network/net_cmd_tcp_client.h"
 #include "network/net_exceptions.h"
+#include "peers/scripted_server.h"
 
 class EServiceGone : public ENetReplyRFCError {
 public:
@@ -20,7 +20,7 @@ namespace {
 // A protocol in miniature: where to connect, and the 421 rule when asked for.
 class TestClient : public TNetCmdTCPClient {
 public:
-    explicit TestClient(const LineServer& server, bool serviceClosingRule = false) {
+    explicit TestClient(const ScriptedServer& server, bool serviceClosingRule = false) {
         Host = u"127.0.0.1";
         Port = server.Port();
         ReadTimeout = 2000;
@@ -32,8 +32,8 @@ protected:
 };
 
 // Answers each line received with the next of the replies, then waits for the client to close.
-LineServer::Script Replies(std::vector<std::string> replies) {
-    return [replies](LineConnection& c) {
+ScriptedServer::Script Replies(std::vector<std::string> replies) {
+    return [replies](ScriptedConnection& c) {
         for (const std::string& reply : replies) {
             if (!c.ReadLine()) return;
             c.Send(reply);
@@ -42,7 +42,7 @@ LineServer::Script Replies(std::vector<std::string> replies) {
 }
 
 TEST(NetCmdTCPClient, SendsTheLineAndReadsOneMultiLineReply) {
-    LineServer server(Replies({"230-Welcome\r\n230-more\r\n230 done\r\n", "250 ok\r\n"}));
+    ScriptedServer server(Replies({"230-Welcome\r\n230-more\r\n230 done\r\n", "250 ok\r\n"}), ScriptedServer::LineProtocol);
     TestClient client(server);
     client.Connect();
 
@@ -56,7 +56,7 @@ TEST(NetCmdTCPClient, SendsTheLineAndReadsOneMultiLineReply) {
 }
 
 TEST(NetCmdTCPClient, AReplyOutsideTheAcceptedCodesFailsWithItsText) {
-    LineServer server(Replies({"530 Login incorrect.\r\n", "500 what\r\n"}));
+    ScriptedServer server(Replies({"530 Login incorrect.\r\n", "500 what\r\n"}), ScriptedServer::LineProtocol);
     TestClient client(server);
     client.Connect();
     try {
@@ -86,7 +86,7 @@ TEST(NetCmdTCPClient, Reply421ClosesAndFailsUnlessAccepted) {
         {"rule off, other codes listed", false, {200}, "ENetReplyRFCError: closing\r\n", true},
     };
     for (const Case& c : cases) {
-        LineServer server(Replies({"421 closing\r\n"}));
+        ScriptedServer server(Replies({"421 closing\r\n"}), ScriptedServer::LineProtocol);
         TestClient client(server, c.rule);
         client.Connect();
         const std::string failure = FailureOf([&] {
@@ -100,7 +100,7 @@ TEST(NetCmdTCPClient, Reply421ClosesAndFailsUnlessAccepted) {
 }
 
 TEST(NetCmdTCPClient, ReadResponseTakesEvenA421) {
-    LineServer server(Replies({"421 bye\r\n"}));
+    ScriptedServer server(Replies({"421 bye\r\n"}), ScriptedServer::LineProtocol);
     TestClient client(server, true);
     client.Connect();
     client.SendLine(u"QUIT");
@@ -128,9 +128,11 @@ TEST(NetCmdTCPClient, WhatAServerMaySendIsBounded) {
         {"a close inside a reply", "230-first\r\n", "ENetConnClosedGracefully: Connection Closed Gracefully."},
     };
     for (const Case& c : cases) {
-        LineServer server([&](LineConnection& conn) {
-            if (conn.ReadLine()) conn.Send(c.reply);
-        });
+        ScriptedServer server(
+            [&](ScriptedConnection& conn) {
+                if (conn.ReadLine()) conn.Send(c.reply);
+            },
+            ScriptedServer::LineProtocol);
         TestClient client(server);
         client.Connect();
         EXPECT_EQ(FailureOf([&] { client.SendCmd(u"FEAT"); }), c.failure) << c.what;
@@ -138,9 +140,11 @@ TEST(NetCmdTCPClient, WhatAServerMaySendIsBounded) {
 }
 
 TEST(NetCmdTCPClient, SilenceIsAReadTimeout) {
-    LineServer server([](LineConnection& c) {
-        if (c.ReadLine()) c.ReadLine(3000);
-    });
+    ScriptedServer server(
+        [](ScriptedConnection& c) {
+            if (c.ReadLine()) c.ReadLine(3000);
+        },
+        ScriptedServer::LineProtocol);
     TestClient client(server);
     client.ReadTimeout = 200;
     client.Connect();
@@ -159,7 +163,7 @@ TEST(NetCmdTCPClient, EachEncodingSendsAndReadsItsOwnBytes) {
         {TNetTextEncoding::enc7Bit, "CWD ??", u"\uFFFD\uFFFD"},
     };
     for (const Case& c : cases) {
-        LineServer server(Replies({"200 \xC3\xA9\r\n"}));
+        ScriptedServer server(Replies({"200 \xC3\xA9\r\n"}), ScriptedServer::LineProtocol);
         TestClient client(server);
         client.SetEncoding(c.encoding);
         client.Connect();
@@ -194,7 +198,7 @@ TEST(NetCmdTCPClient, ALineWithABreakOrANulIsRefusedBeforeAnythingIsSent) {
         {"tab and DEL pass", u"CWD a\tb\x7F", ""},
     };
     for (const Case& c : cases) {
-        LineServer server(Replies({"250 ok\r\n", "200 ok\r\n"}));
+        ScriptedServer server(Replies({"250 ok\r\n", "200 ok\r\n"}), ScriptedServer::LineProtocol);
         TestClient client(server);
         client.Connect();
         EXPECT_EQ(FailureOf([&] { client.SendCmd(c.line); }), c.failure) << c.what;
@@ -209,7 +213,7 @@ TEST(NetCmdTCPClient, ALineWithABreakOrANulIsRefusedBeforeAnythingIsSent) {
 }
 
 TEST(NetCmdTCPClient, TraceShowsBothDirections) {
-    LineServer server(Replies({"331-Password\r\n331 required\r\n"}));
+    ScriptedServer server(Replies({"331-Password\r\n331 required\r\n"}), ScriptedServer::LineProtocol);
     TestClient client(server);
     std::vector<std::string> trace;
     client.OnTrace = [&](TNetTraceDirection d, UStringView line) {
@@ -221,7 +225,7 @@ TEST(NetCmdTCPClient, TraceShowsBothDirections) {
 }
 
 TEST(NetCmdTCPClient, ACommandWithoutAConnectionFailsClearly) {
-    LineServer server(Replies({}));
+    ScriptedServer server(Replies({}), ScriptedServer::LineProtocol);
     TestClient client(server);
     EXPECT_EQ(FailureOf([&] { client.SendCmd(u"NOOP"); }), "ENetConnClosedGracefully: Connection Closed Gracefully.");
 }

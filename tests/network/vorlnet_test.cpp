@@ -6,8 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "network/ftp_script.h"
-#include "network/line_server.h"
+#include "peers/ftp_script.h"
 #include "peers/aiosmtpd.h"
 #include "peers/nginx.h"
 #include "peers/loopback_port.h"
@@ -139,19 +138,19 @@ TEST_F(Vorlnet, ServerTextIsShownWithItsControlsEscaped) {
     FtpScript ftp;
     ftp.greeting = "220 " + hostile + "\r\n";
     ftp.replies["PASS"] = "530 " + hostile + "\r\n";
-    const LineServer ftpServer(ftp.Script());
+    const ScriptedServer ftpServer(ftp.Script(), ScriptedServer::LineProtocol);
     const ProgramRun put = Start({"put", Saved(), "ftp://u:p@127.0.0.1:" + std::to_string(ftpServer.Port()) + "/", "-v"});
     EXPECT_EQ(put.exitCode, 1);
     EXPECT_NE(put.err.find("< 220 " + shown + "\n"), std::string::npos) << put.err;
     EXPECT_TRUE(put.err.ends_with("\n" + shown + "\n")) << put.err;
     EXPECT_FALSE(raw(put.err)) << put.err;
 
-    const LineServer smtpServer([&hostile](LineConnection& c) {
+    const ScriptedServer smtpServer([&hostile](ScriptedConnection& c) {
         c.Send("220 " + hostile + "\r\n");
         if (c.ReadLine(5000)) c.Send("250 scripted\r\n");
         if (c.ReadLine(5000)) c.Send("550 " + hostile + "\r\n");
         c.ReadLine(5000);
-    });
+    }, ScriptedServer::LineProtocol);
     const ProgramRun mail = Start({"mail", "127.0.0.1:" + std::to_string(smtpServer.Port()), "--to", "a@b.example"});
     EXPECT_EQ(mail.exitCode, 1);
     EXPECT_TRUE(mail.out.starts_with("220 " + shown + "\n")) << mail.out;

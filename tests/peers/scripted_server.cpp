@@ -7,6 +7,7 @@
 #include "peers/scripted_server.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "base/ustring.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr int kPollMs = 20;
 constexpr size_t kMaxRequest = 1 << 20;
 constexpr size_t kSendPiece = 16 * 1024;
+// A line protocol's client that says nothing for this long once its script is done has gone.
+constexpr int kLineCloseWaitMs = 2000;
 
 void Check(int error, const char* what) {
     if (error != 0) throw std::runtime_error(std::string("scripted server: ") + what + " failed: " + std::to_string(error));
@@ -34,68 +37,88 @@ void ResetOnClose(platform::SocketHandle s) {
 
 }  // namespace
 
-ScriptedConnection::ScriptedConnection(platform::SocketHandle s, const std::atomic<bool>& stopping, Recorder record)
-    : socket_(s), stopping_(stopping), record_(std::move(record)) {}
+ScriptedConnection::ScriptedConnection(platform::SocketHandle s, const std::atomic<bool>& stopping, int closeWaitMs,
+                                       Received& received)
+    : socket_(s), stopping_(stopping), closeWaitMs_(closeWaitMs), received_(received) {}
 
 // Polls, so that the server can stop; a client that neither reads nor goes (wine keeps the socket
 // of a killed process open) must not hold it up.
-bool ScriptedConnection::WaitFor(platform::SelectFor what) {
-    while (!stopping_) {
+bool ScriptedConnection::WaitFor(platform::SelectFor what, int& budgetMs) {
+    while (socket_ && !stopping_) {
         bool ready = false;
         if (platform::Select(socket_.get(), what, kPollMs, ready) != 0) return false;
         if (ready) return true;
+        if (budgetMs < 0) continue;
+        budgetMs -= kPollMs;
+        if (budgetMs <= 0) return false;
     }
     return false;
 }
 
+bool ScriptedConnection::Receive() {
+    std::byte block[4096];
+    std::size_t n = 0;
+    if (platform::Recv(socket_.get(), block, n) != 0 || n == 0) return false;
+    pending_.append(reinterpret_cast<const char*>(block), n);
+    return true;
+}
+
 std::string ScriptedConnection::ReadRequest() {
-    while (socket_ && pending_.find("\r\n\r\n") == std::string::npos && pending_.size() < kMaxRequest) {
-        if (!WaitFor(platform::SelectFor::Read)) return {};
-        std::byte block[4096];
-        std::size_t n = 0;
-        if (platform::Recv(socket_.get(), block, n) != 0 || n == 0) return {};
-        pending_.append(reinterpret_cast<const char*>(block), n);
-    }
+    int unlimited = -1;
+    while (pending_.find("\r\n\r\n") == std::string::npos && pending_.size() < kMaxRequest)
+        if (!WaitFor(platform::SelectFor::Read, unlimited) || !Receive()) return {};
     const size_t end = pending_.find("\r\n\r\n");
     if (end == std::string::npos) return {};
     std::string request = pending_.substr(0, end + 4);
     pending_.erase(0, end + 4);
-    record_(request);
+    const std::lock_guard lock(received_.mutex);
+    received_.requests.push_back(request);
     return request;
+}
+
+std::optional<std::string> ScriptedConnection::ReadLine(int timeoutMs) {
+    size_t lf;
+    while ((lf = pending_.find('\n')) == std::string::npos)
+        if (!WaitFor(platform::SelectFor::Read, timeoutMs) || !Receive()) return std::nullopt;
+    std::string line = pending_.substr(0, lf);
+    pending_.erase(0, lf + 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::lock_guard lock(received_.mutex);
+    received_.lines.push_back(line);
+    return line;
 }
 
 bool ScriptedConnection::Send(std::string_view bytes) {
     std::span<const std::byte> rest = std::as_bytes(std::span(bytes));
-    while (socket_ && !rest.empty()) {
+    int unlimited = -1;
+    while (!rest.empty()) {
         // In pieces a writable socket takes at once, so no send blocks.
-        if (!WaitFor(platform::SelectFor::Write)) return false;
+        if (!WaitFor(platform::SelectFor::Write, unlimited)) return false;
         std::size_t sent = 0;
         if (platform::Send(socket_.get(), rest.first(std::min(rest.size(), kSendPiece)), sent) != 0)
             return false;  // the client may have gone
         rest = rest.subspan(sent);
     }
-    return rest.empty();
+    return true;
 }
 
 void ScriptedConnection::Close() {
     if (!socket_) return;
     platform::Shutdown(socket_.get(), platform::ShutdownHow::Send);
-    // Lets the client take everything before the socket goes, so the close is never a reset.
-    while (WaitFor(platform::SelectFor::Read)) {
-        std::byte block[4096];
-        std::size_t n = 0;
-        if (platform::Recv(socket_.get(), block, n) != 0 || n == 0) break;
+    while (ReadLine(closeWaitMs_)) {
     }
     socket_.Reset();
 }
 
 void ScriptedConnection::CloseUnread() {
-    WaitFor(platform::SelectFor::Read);
+    int unlimited = -1;
+    WaitFor(platform::SelectFor::Read, unlimited);
     ResetOnClose(socket_.get());
     socket_.Reset();
 }
 
-ScriptedServer::ScriptedServer(Script script, platform::AddressFamily family) : script_(std::move(script)) {
+ScriptedServer::ScriptedServer(Script script, Protocol protocol, platform::AddressFamily family)
+    : script_(std::move(script)), closeWaitMs_(protocol == LineProtocol ? kLineCloseWaitMs : -1) {
     platform::SocketHandle handle;
     Check(platform::Socket(family, handle), "socket");
     listener_.Reset(handle);
@@ -129,22 +152,29 @@ void ScriptedServer::Run() {
         platform::SocketHandle accepted;
         if (platform::Accept(listener_.get(), accepted) != 0) continue;
         ++connections_;
-        ScriptedConnection connection(accepted, stopping_, [this](const std::string& request) {
-            const std::lock_guard lock(mutex_);
-            requests_.push_back(request);
-        });
+        ScriptedConnection connection(accepted, stopping_, closeWaitMs_, received_);
         try {
             script_(connection);
         } catch (...) {
             // a script that fails shows up in the test's own checks
         }
         connection.Close();
+        ++finished_;
     }
 }
 
+void ScriptedServer::WaitUntilIdle() const {
+    for (int i = 0; i < 500 && finished_ < connections_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 std::vector<std::string> ScriptedServer::Requests() const {
-    const std::lock_guard lock(mutex_);
-    return requests_;
+    const std::lock_guard lock(received_.mutex);
+    return received_.requests;
+}
+
+std::vector<std::string> ScriptedServer::Lines() const {
+    const std::lock_guard lock(received_.mutex);
+    return received_.lines;
 }
 
 std::u16string ScriptedServer::Url(std::string_view path) const {

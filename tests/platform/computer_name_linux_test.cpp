@@ -1,23 +1,14 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "platform/computer_name.h"
+#include "support/environment.h"
+#include "support/workstation.h"
 
 namespace {
-
-// Sets or clears COMPUTERNAME for one test.
-class ComputerNameVariable {
-public:
-    explicit ComputerNameVariable(const char* value) {
-        if (value) setenv("COMPUTERNAME", value, 1);
-        else unsetenv("COMPUTERNAME");
-    }
-    ~ComputerNameVariable() { unsetenv("COMPUTERNAME"); }
-};
 
 std::u16string Ask(std::uint32_t capacity, bool& ok) {
     char16_t buffer[256] = {};
@@ -27,14 +18,14 @@ std::u16string Ask(std::uint32_t capacity, bool& ok) {
 }
 
 TEST(ComputerName, TheVariableWinsAndKeepsItsCase) {
-    ComputerNameVariable name("HeRoN");
+    const ComputerNamed name("HeRoN");
     bool ok = false;
     EXPECT_EQ(Ask(256, ok), u"HeRoN");
     EXPECT_TRUE(ok);
 }
 
 TEST(ComputerName, HostNameIsUpperCasedAndCutTo15) {
-    ComputerNameVariable name(nullptr);
+    const ChangedVariable unnamed("COMPUTERNAME", std::nullopt);  // the host name is all there is
     char host[HOST_NAME_MAX + 1] = {};
     ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
     std::u16string expected;
@@ -48,11 +39,11 @@ TEST(ComputerName, HostNameIsUpperCasedAndCutTo15) {
 TEST(ComputerName, FailsWhenEmptyOrTooLongForTheBuffer) {
     bool ok = true;
     {
-        ComputerNameVariable name("");
+        const ComputerNamed name("");
         Ask(256, ok);
         EXPECT_FALSE(ok);
     }
-    ComputerNameVariable name("WORKSTATION");
+    const ComputerNamed name("WORKSTATION");
     char16_t buffer[256] = {};
     std::uint32_t size = 11;  // no room for the NUL
     EXPECT_FALSE(platform::GetComputerName(buffer, size));

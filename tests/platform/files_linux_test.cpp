@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "support/environment.h"
 #include "support/temp_prefix.h"
 
 namespace fs = std::filesystem;
@@ -40,11 +41,10 @@ TEST_F(Files, WindowsPathsMapIntoThePrefix) {
 
 TEST(Prefix, FallsBackToTheDataFolder) {
     TempPrefix scratch;
-    unsetenv("VORL_PREFIX");
-    setenv("XDG_DATA_HOME", scratch.path().c_str(), 1);
+    const ChangedVariable noPrefix("VORL_PREFIX", std::nullopt);
+    const ChangedVariable dataHome("XDG_DATA_HOME", scratch.path().string());
     EXPECT_EQ(platform::Prefix(), scratch.path() / "vorl-updater");
     EXPECT_TRUE(fs::is_directory(scratch.path() / "vorl-updater")) << "created on first use";
-    unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(Files, ExistsOnlyForFiles) {

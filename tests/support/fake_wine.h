@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "support/environment.h"
+
 class FakeWine {
 public:
     enum class Kind { Recording, Absent, Lingering };
     FakeWine(const std::filesystem::path& folder, Kind kind = Kind::Recording);
-    ~FakeWine();
     FakeWine(const FakeWine&) = delete;
     FakeWine& operator=(const FakeWine&) = delete;
 
@@ -19,5 +20,5 @@ public:
 
 private:
     std::filesystem::path folder_;
-    std::string oldPath_;
+    ChangedVariable path_;
 };

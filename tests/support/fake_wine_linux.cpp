@@ -5,20 +5,26 @@
 
 namespace fs = std::filesystem;
 
-FakeWine::FakeWine(const fs::path& folder, Kind kind) : folder_(folder) {
-    const char* path = std::getenv("PATH");
-    oldPath_ = path ? path : "";
-    const fs::path bin = folder_ / (kind == Kind::Absent ? "empty-bin" : "fake-bin");
-    fs::create_directories(bin);
-    if (kind != Kind::Absent) {
-        std::ofstream(bin / "wine") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << ArgsFile().string() << "'\n"
-                                    << (kind == Kind::Lingering ? "sleep 3\n" : "");
-        fs::permissions(bin / "wine", fs::perms::owner_all);
-        setenv("PATH", (bin.string() + ":" + oldPath_).c_str(), 1);
-    } else {
-        // The folders the tests' own tools live in, none of which holds wine.
-        setenv("PATH", bin.c_str(), 1);
-    }
+namespace {
+
+fs::path Bin(const fs::path& folder, FakeWine::Kind kind) {
+    return folder / (kind == FakeWine::Kind::Absent ? "empty-bin" : "fake-bin");
 }
 
-FakeWine::~FakeWine() { setenv("PATH", oldPath_.c_str(), 1); }
+// Absent: the folders the tests' own tools live in, none of which holds wine.
+std::string SearchPath(const fs::path& folder, FakeWine::Kind kind) {
+    const char* path = std::getenv("PATH");
+    const std::string bin = Bin(folder, kind).string();
+    return kind == FakeWine::Kind::Absent ? bin : bin + ":" + (path ? path : "");
+}
+
+}  // namespace
+
+FakeWine::FakeWine(const fs::path& folder, Kind kind) : folder_(folder), path_("PATH", SearchPath(folder, kind)) {
+    const fs::path bin = Bin(folder, kind);
+    fs::create_directories(bin);
+    if (kind == Kind::Absent) return;
+    std::ofstream(bin / "wine") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << ArgsFile().string() << "'\n"
+                                << (kind == Kind::Lingering ? "sleep 3\n" : "");
+    fs::permissions(bin / "wine", fs::perms::owner_all);
+}

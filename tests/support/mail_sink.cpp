@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "network/line_server.h"
 #include "base/exception.h"
+#include "peers/scripted_server.h"
 #include "platform/reg_ini_file.h"
 #include "support/environment.h"
 
@@ -21,7 +21,7 @@ std::string Verb(const std::string& line) {
 }
 
 // A server that says yes to every step of a session, logins included.
-void Accept(LineConnection& c) {
+void Accept(ScriptedConnection& c) {
     c.Send("220 sink.test ESMTP\r\n");
     while (const auto line = c.ReadLine(30000)) {
         const std::string verb = Verb(*line);
@@ -49,8 +49,8 @@ void Accept(LineConnection& c) {
     }
 }
 
-LineServer& Sink() {
-    static LineServer sink(Accept);
+ScriptedServer& Sink() {
+    static ScriptedServer sink(Accept, ScriptedServer::LineProtocol);
     return sink;
 }
 

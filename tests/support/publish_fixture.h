@@ -20,19 +20,19 @@ protected:
         WriteSettings(prefix_, "Windows Registry Editor Version 5.00\r\n\r\n"
                                "[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
                                "\"DownLoadDir\"=\"D:\\\\Downloads\"\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n");
-        SetEnv("VORL_FTP_HOST", "127.0.0.1");
-    }
-    void TearDown() override {
-        name_.reset();
-        for (const char* name : {"VORL_FTP_HOST", "VORL_FTP_PORT", "VORL_UPDATE_URL"}) UnsetEnv(name);
+        ftpHost_.Set("127.0.0.1");
     }
 
     void Workstation(const char* name, std::uint16_t ftpPort) {
         name_.reset();
         name_.emplace(name);
-        SetEnv("VORL_FTP_PORT", std::to_string(ftpPort));
+        ftpPort_.Set(std::to_string(ftpPort));
     }
     std::filesystem::path Here() const { return prefix_.Drive('c') / "work"; }
+
+    ChangedVariable ftpHost_{"VORL_FTP_HOST"};
+    ChangedVariable ftpPort_{"VORL_FTP_PORT"};
+    ChangedVariable updateUrl_{"VORL_UPDATE_URL"};
 
 private:
     std::optional<ComputerNamed> name_;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/environment.h"
+
 class TempPrefix {
 public:
     TempPrefix();
@@ -24,8 +26,7 @@ public:
 
 private:
     std::filesystem::path path_;
-    std::string oldPrefix_;
-    bool hadPrefix_;
+    ChangedVariable variable_;
 };
 
 // Base for tests that need a prefix of their own.

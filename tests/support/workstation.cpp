@@ -1,6 +1,5 @@
 #include "support/workstation.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -23,7 +22,6 @@
 #endif
 
 // After the registry's own names, which the system's headers define as macros.
-#include "support/environment.h"
 #include "support/under_wine.h"
 
 std::string RegString(std::u16string_view text) {
@@ -250,17 +248,9 @@ void ForgetSettings() {}
 
 bool ComputerNamed::Possible() { return true; }
 
-ComputerNamed::ComputerNamed(const std::string& name) {
-    if (const char* old = std::getenv("COMPUTERNAME")) old_ = FromUtf8(old);
-    SetEnv("COMPUTERNAME", name);
-}
+ComputerNamed::ComputerNamed(const std::string& name) { variable_.emplace("COMPUTERNAME", name); }
 
-ComputerNamed::~ComputerNamed() {
-    if (old_)
-        SetEnv("COMPUTERNAME", ToUtf8(*old_));
-    else
-        UnsetEnv("COMPUTERNAME");
-}
+ComputerNamed::~ComputerNamed() = default;
 
 std::string ReadSettings(const TempPrefix& prefix) {
     const auto file = prefix.path() / "hkcu.reg";
@@ -272,3 +262,8 @@ void WriteSettings(const TempPrefix& prefix, std::string_view regText) {
 }
 
 #endif
+
+std::optional<ComputerNamed> NamedWherePossible(const std::string& name) {
+    if (!ComputerNamed::Possible()) return std::nullopt;
+    return std::optional<ComputerNamed>(std::in_place, name);
+}

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/environment.h"
+
 class TempPrefix;
 
 // Makes the settings the program reads exactly what regText holds, as a fresh workstation with
@@ -51,5 +53,10 @@ public:
     static bool Possible();
 
 private:
-    std::optional<std::u16string> old_;  // none when there was no name of this kind
+    std::optional<std::u16string> old_;        // Windows: the running name before
+    std::optional<ChangedVariable> variable_;  // Linux: the variable the stand-in reads
 };
+
+// The name for as long as the result lives, where the system lets a test give one (Possible); the
+// workstation keeps its own elsewhere, for the tests whose checks do not depend on it there.
+std::optional<ComputerNamed> NamedWherePossible(const std::string& name);

@@ -12,6 +12,7 @@
 #include "platform/reg_ini_file.h"
 #include "platform/site.h"
 #include "platform/system_error.h"
+#include "support/environment.h"
 #include "support/temp_prefix.h"
 #include "support/under_wine.h"
 
@@ -161,11 +162,11 @@ TEST(SystemErrorText, IsTheSystemsMessageWithoutTheLineBreak) {
 
 // The overrides tests and the demonstration use work on Windows too.
 TEST(SiteOverride, TakesASetVariableAndIgnoresAnEmptyOne) {
-    SetEnvironmentVariableW(L"VORL_TEST_SITE", L"http://127.0.0.1:8080/");
+    const ChangedVariable site("VORL_TEST_SITE", "http://127.0.0.1:8080/");
     EXPECT_EQ(platform::SiteOverride("VORL_TEST_SITE"), u"http://127.0.0.1:8080/");
-    SetEnvironmentVariableW(L"VORL_TEST_SITE", L"");
+    site.Set("");
     EXPECT_EQ(platform::SiteOverride("VORL_TEST_SITE"), std::nullopt);
-    SetEnvironmentVariableW(L"VORL_TEST_SITE", nullptr);
+    site.Set(std::nullopt);
     EXPECT_EQ(platform::SiteOverride("VORL_TEST_SITE"), std::nullopt);
 }
 

@@ -1,7 +1,6 @@
 // The servers of the Linux side as the Windows test program meets them: a peer object attaches to
 // the announced server, sees only what came after it, and says what is wrong when nothing was
 // announced.
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,26 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets a variable for as long as the object lives, then puts back what was there.
-class ChangedVariable {
-public:
-    ChangedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) SetEnv(name, *value);
-        else UnsetEnv(name);
-    }
-    ~ChangedVariable() {
-        if (old_) SetEnv(name_, *old_);
-        else UnsetEnv(name_);
-    }
-    ChangedVariable(const ChangedVariable&) = delete;
-    ChangedVariable& operator=(const ChangedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 std::string FailureOfANewNginx() {
     try {

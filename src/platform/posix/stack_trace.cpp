@@ -1,6 +1,5 @@
 #include "platform/stack_trace.h"
 
-#include <cxxabi.h>
 #include <dlfcn.h>
 
 #include <elf.h>
@@ -13,17 +12,11 @@
 #include <memory>
 #include <mutex>
 
+#include "base/type_name.h"
+
 namespace platform {
 
 namespace {
-
-std::string Demangle(const char* name) {
-    if (!name) return {};
-    int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                                               &std::free);
-    return status == 0 && readable ? std::string(readable.get()) : std::string(name);
-}
 
 std::string BaseName(const char* path) {
     if (!path) return {};
@@ -124,10 +117,10 @@ std::vector<StackFrame> SymbolizeStackTrace(const StackTrace& trace) {
             frame.module = BaseName(info.dli_fname);
             const std::uintptr_t inFile = FileAddress(address - 1, info);
             if (info.dli_sname) {
-                frame.function = Demangle(info.dli_sname);
+                frame.function = ReadableTypeName(info.dli_sname);
                 frame.offset = address - reinterpret_cast<std::uintptr_t>(info.dli_saddr);
             } else if (const auto* function = info.dli_fname ? FunctionsOf(info.dli_fname).Find(inFile) : nullptr) {
-                frame.function = Demangle(function->name.c_str());
+                frame.function = ReadableTypeName(function->name.c_str());
                 frame.offset = inFile + 1 - function->start;
             } else {
                 frame.offset = address - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
@@ -137,7 +130,5 @@ std::vector<StackFrame> SymbolizeStackTrace(const StackTrace& trace) {
     }
     return frames;
 }
-
-std::string ReadableTypeName(const char* mangled) { return Demangle(mangled); }
 
 }  // namespace platform

@@ -1,24 +1,20 @@
 #include "platform/temp_files.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
-#include <map>
-#include <mutex>
-#include <random>
 #include <string>
 
 #include "base/exception.h"
 #include "base/format.h"
 #include "platform/paths.h"
 #include "platform/posix/unique_fd.h"
+#include "platform/random_tag.h"
 #include "platform/system_error.h"
 
 namespace fs = std::filesystem;
@@ -26,88 +22,6 @@ namespace fs = std::filesystem;
 namespace platform {
 
 namespace {
-
-// A folder whose lock file was never put in place belongs to a process that died while making
-// it, once it is this old.
-constexpr auto kUnlockedFolderAge = std::chrono::minutes(1);
-constexpr const char* kLockName = "lock";
-
-// The Windows machine's folder for temporary files lives in the prefix, as its drives do, so a
-// download folder on one of those drives is on the same file system and a download moves into
-// place without a copy.
-fs::path TempRoot() { return Prefix() / "temp"; }
-
-std::string RandomHex() {
-    static std::mutex mutex;
-    static std::mt19937_64 engine{std::random_device{}()};
-    const std::lock_guard lock(mutex);
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(engine()));
-    return text;
-}
-
-bool OldEnough(const fs::path& folder) {
-    std::error_code error;
-    const auto changed = fs::last_write_time(folder, error);
-    return !error && fs::file_time_type::clock::now() - changed > kUnlockedFolderAge;
-}
-
-// A folder is stale when its lock is free: flock locks end with their process, however it ends.
-void RemoveIfStale(const fs::path& folder) {
-    UniqueFd lock(::open((folder / kLockName).c_str(), O_RDONLY | O_CLOEXEC));
-    if (!lock && (errno != ENOENT || !OldEnough(folder))) return;
-    if (lock && ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) return;
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-}
-
-// The process's own folders are safe from it: a second flock on the same file fails even
-// within one process.
-void RemoveStaleIn(const fs::path& root) {
-    std::error_code error;
-    for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_directory(error)) RemoveIfStale(it->path());
-    }
-}
-
-// The folder is made under its final name but only counts as held once its lock, taken under
-// another name, is renamed into place: a sweep never sees a lock that is free only because its
-// owner has not taken it yet.
-class OwnFolder {
-public:
-    explicit OwnFolder(const fs::path& root) {
-        std::error_code ignored;
-        fs::create_directories(root, ignored);
-        RemoveStaleIn(root);
-        for (int attempt = 0; attempt < 100 && !lock_; ++attempt) {
-            path_ = root / ("p" + std::to_string(::getpid()) + "-" + RandomHex().substr(0, 8));
-            if (::mkdir(path_.c_str(), 0700) != 0) continue;
-            const fs::path taking = path_ / "lock.taking";
-            UniqueFd lock(::open(taking.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-            if (lock && ::flock(lock.get(), LOCK_EX) == 0 && ::rename(taking.c_str(), (path_ / kLockName).c_str()) == 0)
-                lock_ = std::move(lock);
-            else
-                fs::remove_all(path_, ignored);
-        }
-    }
-    OwnFolder(const OwnFolder&) = delete;
-    OwnFolder& operator=(const OwnFolder&) = delete;
-    // At a normal end the folder goes with the process; a killed process leaves it to the next.
-    ~OwnFolder() {
-        std::error_code ignored;
-        if (lock_) fs::remove_all(path_, ignored);
-    }
-
-    bool Usable() const {
-        struct stat info {};
-        return lock_ && ::stat((path_ / kLockName).c_str(), &info) == 0;
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-    UniqueFd lock_;
-};
 
 int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
@@ -144,25 +58,10 @@ int KernelCopy(int in, int out) {
 
 }  // namespace
 
-UString OwnTempFolder() {
-    static std::mutex mutex;
-    static std::map<fs::path, std::unique_ptr<OwnFolder>> folders;  // one per prefix the process uses
-    const std::lock_guard lock(mutex);
-    const fs::path root = TempRoot();
-    auto& folder = folders[root];
-    if (!folder || !folder->Usable()) {
-        folder.reset();
-        folder = std::make_unique<OwnFolder>(root);
-    }
-    return FromUtf8(folder->Path().string());
-}
-
-void RemoveStaleTempFolders() { RemoveStaleIn(TempRoot()); }
-
 TempFile TempFile::Create(UStringView folder) {
     const fs::path mapped = MapPath(folder);
     for (int attempt = 0;; ++attempt) {
-        const fs::path path = mapped / ("dl" + RandomHex().substr(0, 8) + ".tmp");
+        const fs::path path = mapped / ("dl" + RandomTag() + ".tmp");
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return TempFile(FromUtf8(path.string()), fd);
         if (errno != EEXIST || attempt == 100) RaiseCreate(FromUtf8(path.string()), errno, ParentMissing(path));

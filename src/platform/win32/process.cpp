@@ -21,4 +21,6 @@ void PrepareProcess() {
     ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
+bool StandardErrorIsTerminal() { return ::_isatty(::_fileno(stderr)) != 0; }
+
 }  // namespace platform

@@ -3,33 +3,25 @@
 #include <windows.h>
 #include <dbghelp.h>
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
 #include <map>
 #include <mutex>
 
+#include "base/type_name.h"
 #include "platform/win32/coff_symbols.h"
 
 namespace platform {
 
 namespace {
 
+// The symbol handler may hand over a name without the leading underscore of a 32-bit symbol.
 std::string Demangle(const char* name) {
-    if (!name || !*name) return {};
-    int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                                               &std::free);
-    if (status == 0 && readable) return readable.get();
-    // The symbol handler may hand over a name without the leading underscore of a 32-bit symbol.
-    if (name[0] != '_') {
-        const std::string withUnderscore = std::string("_") + name;
-        const std::unique_ptr<char, decltype(&std::free)> again(
-            abi::__cxa_demangle(withUnderscore.c_str(), nullptr, nullptr, &status), &std::free);
-        if (status == 0 && again) return again.get();
+    if (const auto readable = Demangled(name)) return *readable;
+    if (name && *name && name[0] != '_') {
+        if (const auto again = Demangled((std::string("_") + name).c_str())) return *again;
     }
-    return name;
+    return ReadableTypeName(name);
 }
 
 // The symbol handler is not safe for two threads at once, and is set up once per process.
@@ -120,7 +112,5 @@ std::vector<StackFrame> SymbolizeStackTrace(const StackTrace& trace) {
     }
     return frames;
 }
-
-std::string ReadableTypeName(const char* mangled) { return Demangle(mangled); }
 
 }  // namespace platform

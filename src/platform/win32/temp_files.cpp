@@ -1,10 +1,6 @@
 #include "platform/temp_files.h"
 
-#include <map>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "base/exception.h"
 #include "base/format.h"
@@ -16,13 +12,7 @@ namespace platform {
 namespace {
 
 using win32::FromWide;
-using win32::UniqueHandle;
 using win32::Wide;
-
-constexpr const wchar_t* kLockName = L"lock";
-// A folder whose lock file was never made belongs to a process that died while making it, once it
-// is this old (in 100-nanosecond units: one minute).
-constexpr ULONGLONG kUnlockedFolderAge = 60ull * 10'000'000ull;
 
 int LastError() { return static_cast<int>(::GetLastError()); }
 
@@ -33,106 +23,6 @@ int LastError() { return static_cast<int>(::GetLastError()); }
 [[noreturn]] void RaiseWrite(UStringView path, int error) {
     throw EWriteError(Format(u"Cannot write file \"%s\". %s", {path, SystemErrorText(error)}));
 }
-
-std::wstring TempRoot() {
-    wchar_t buffer[MAX_PATH + 1] = {};
-    const DWORD length = ::GetTempPathW(MAX_PATH + 1, buffer);
-    std::wstring root(buffer, length);
-    if (!root.empty() && root.back() != L'\\') root += L'\\';
-    return root + L"vorl-updater\\";
-}
-
-bool OldEnough(const WIN32_FIND_DATAW& entry) {
-    FILETIME nowTime{};
-    ::GetSystemTimeAsFileTime(&nowTime);
-    const auto value = [](const FILETIME& t) { return (ULONGLONG{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
-    return value(nowTime) - value(entry.ftLastWriteTime) > kUnlockedFolderAge;
-}
-
-void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW entry{};
-    HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &entry);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = entry.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring path = folder + L"\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                ::DeleteFileW(path.c_str());
-        } while (::FindNextFileW(find, &entry));
-        ::FindClose(find);
-    }
-    ::RemoveDirectoryW(folder.c_str());
-}
-
-// A folder is stale when its lock file can be opened: its owner holds it open without sharing for
-// its whole life, and the system closes it however the process ends.
-bool LockFree(const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
-    const std::wstring lockPath = folder + L"\\" + kLockName;
-    const UniqueHandle lock(
-        ::CreateFileW(lockPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (lock) return true;
-    return ::GetLastError() == ERROR_FILE_NOT_FOUND && OldEnough(entry);
-}
-
-void RemoveIfStale(const std::wstring& folder, const WIN32_FIND_DATAW& entry) {
-    if (LockFree(folder, entry)) RemoveTree(folder);
-}
-
-void RemoveStaleIn(const std::wstring& root) {
-    WIN32_FIND_DATAW entry{};
-    HANDLE find = ::FindFirstFileW((root + L"*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) return;
-    std::vector<std::pair<std::wstring, WIN32_FIND_DATAW>> folders;
-    do {
-        const std::wstring name = entry.cFileName;
-        if (name != L"." && name != L".." && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            folders.emplace_back(root + name, entry);
-    } while (::FindNextFileW(find, &entry));
-    ::FindClose(find);
-    for (const auto& [folder, found] : folders) RemoveIfStale(folder, found);
-}
-
-// The folder is made under its final name and its lock is created in it with no sharing at all,
-// so a sweep cannot open it while the process lives; between the two a sweep sees a young folder
-// without a lock and leaves it alone.
-class OwnFolder {
-public:
-    explicit OwnFolder(const std::wstring& root) {
-        ::CreateDirectoryW(root.c_str(), nullptr);
-        RemoveStaleIn(root);
-        for (int attempt = 0; attempt < 100 && !lock_; ++attempt) {
-            path_ = root + L"p" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                    std::to_wstring((::GetTickCount() + attempt * 7919u) & 0xFFFFFu);
-            if (!::CreateDirectoryW(path_.c_str(), nullptr)) continue;
-            UniqueHandle lock(::CreateFileW((path_ + L"\\" + kLockName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (lock)
-                lock_ = std::make_unique<UniqueHandle>(lock.Release());
-            else
-                RemoveTree(path_);
-        }
-    }
-    OwnFolder(const OwnFolder&) = delete;
-    OwnFolder& operator=(const OwnFolder&) = delete;
-    // At a normal end the folder goes with the process; a killed process leaves it to the next.
-    ~OwnFolder() {
-        if (!lock_) return;
-        lock_.reset();
-        RemoveTree(path_);
-    }
-
-    bool Usable() const {
-        return lock_ && ::GetFileAttributesW((path_ + L"\\" + kLockName).c_str()) != INVALID_FILE_ATTRIBUTES;
-    }
-    const std::wstring& Path() const { return path_; }
-
-private:
-    std::wstring path_;
-    std::unique_ptr<UniqueHandle> lock_;
-};
 
 HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
@@ -153,21 +43,6 @@ std::wstring FolderOf(const std::wstring& path) {
 }
 
 }  // namespace
-
-UString OwnTempFolder() {
-    static std::mutex mutex;
-    static std::map<std::wstring, std::unique_ptr<OwnFolder>> folders;  // one per temporary folder the process sees
-    const std::lock_guard lock(mutex);
-    const std::wstring root = TempRoot();
-    auto& folder = folders[root];
-    if (!folder || !folder->Usable()) {
-        folder.reset();
-        folder = std::make_unique<OwnFolder>(root);
-    }
-    return FromWide(folder->Path().c_str());
-}
-
-void RemoveStaleTempFolders() { RemoveStaleIn(TempRoot()); }
 
 // Not opened with FILE_FLAG_DELETE_ON_CLOSE: that would delete the file at its new name too once
 // it has been moved into place. The destructor deletes it unless it was moved.

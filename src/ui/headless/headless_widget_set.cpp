@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text_lines.h"
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/stdctrls.h"

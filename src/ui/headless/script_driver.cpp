@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/strutils.h"
+#include "base/text_lines.h"
 #include "ui/actions.h"
 #include "ui/application.h"
 #include "ui/comctrls.h"

@@ -1,8 +1,8 @@
 // The message box of the remote-support command in a real window: its title, the error icon, the
 // message and one OK button, as a person sees them; a screenshot of it stays under the build tree.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,8 +32,21 @@ struct Seen {
     std::string message;
     std::vector<std::string> buttons;
     int screenshotStatus = -1;
-    pid_t user = -1;  // xdotool pressing OK
+    std::unique_ptr<StartedProgram> user;  // xdotool pressing OK
 };
+
+// The window as the X server shows it, kept as Screenshot; the exit code of the first step that
+// failed, or 0.
+int TakeScreenshot(Fl_Window& window) {
+    fs::create_directories(Screenshot.parent_path());
+    const fs::path dump = fs::path(Screenshot).replace_extension(".xwd");
+    const ProgramRun grab = RunProgram("xwd", {"-silent", "-id", WindowId(window), "-out", dump.string()}, fs::path());
+    if (grab.exitCode != 0) return grab.exitCode;
+    const ProgramRun convert =
+        RunProgram("/usr/bin/convert", {"xwd:" + dump.string(), "png:" + Screenshot.string()}, fs::path());
+    fs::remove(dump);
+    return convert.exitCode;
+}
 
 class MessageDialogWindowTest : public RealWindowTest {
 protected:
@@ -73,10 +86,7 @@ protected:
                 seen.message = widget->label() ? widget->label() : "";
             }
         }
-        fs::create_directories(Screenshot.parent_path());
-        const std::string grab = "xwd -silent -id " + WindowId(*window) + " | /usr/bin/convert xwd:- 'png:" +
-                                 Screenshot.string() + "'";
-        seen.screenshotStatus = std::system(grab.c_str());
+        seen.screenshotStatus = TakeScreenshot(*window);
         if (!ok) return ui::Application().Terminate();
         const Fl_Widget* button = WidgetOfControl(*ok);
         seen.user = StartXdotool({"mousemove", "--window", WindowId(*window), std::to_string(button->x() + button->w() / 2),
@@ -98,8 +108,8 @@ TEST_F(MessageDialogWindowTest, FileNotFoundBoxShowsAndAnswersOK) {
     box.Message().Add(u"Quick Support application missing.");
     Fl::add_timeout(0.2, LookAtTheBox, this);
     EXPECT_EQ(box.Execute(), ui::mrOk);
-    ASSERT_NE(seen_.user, -1) << "the box showed no button";
-    EXPECT_TRUE(FinishXdotool(seen_.user));
+    ASSERT_NE(seen_.user, nullptr) << "the box showed no button";
+    EXPECT_TRUE(FinishXdotool(*seen_.user));
 
     EXPECT_EQ(seen_.title, "File Not Found");
     EXPECT_EQ(seen_.geometry.width, seen_.clientWidth) << "no menu bar: the window is the client area";

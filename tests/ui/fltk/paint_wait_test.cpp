@@ -1,7 +1,5 @@
 // While the program waits for something outside it (a command script), its window is painted
 // but takes none of the user's input, then or afterwards.
-#include <sys/wait.h>
-
 #include "ui/fltk/real_window_fixture.h"
 #include "ui/fltk/x_input.h"
 // After the framework's headers: FLTK's drawing header brings Xlib's macros (None, Bool).
@@ -13,11 +11,11 @@ namespace {
 TEST_F(RealWindowTest, AWaitThatOnlyPaintsDropsClicksKeysAndTheCloseBox) {
     Show();
     const Fl_Widget* ok = WidgetOf(*form_.ok);
-    const pid_t xdotool = StartXdotool({"mousemove", "--window", WindowId(Window()), std::to_string(ok->x() + ok->w() / 2),
-                                        std::to_string(ok->y() + ok->h() / 2), "click", "1", "type", "abc"});
-    ASSERT_GT(xdotool, 0);
+    const auto xdotool = StartXdotool({"mousemove", "--window", WindowId(Window()), std::to_string(ok->x() + ok->w() / 2),
+                                       std::to_string(ok->y() + ok->h() / 2), "click", "1", "type", "abc"});
+    ASSERT_NE(xdotool, nullptr);
     const UString before = form_.edit->Text();
-    int status = 0, roundsAfterInput = 0;
+    int roundsAfterInput = 0;
     bool changed = false, painted = false, inputDone = false;
     application_.Widgets().PaintWhileWaiting([&] {
         if (!changed) {
@@ -27,12 +25,12 @@ TEST_F(RealWindowTest, AWaitThatOnlyPaintsDropsClicksKeysAndTheCloseBox) {
         } else if (!Fl::damage()) {
             painted = true;
         }
-        if (!inputDone) inputDone = ::waitpid(xdotool, &status, WNOHANG) == xdotool;
+        if (!inputDone) inputDone = !xdotool->Running();
         // The server delivers what xdotool did some rounds later.
         return inputDone && ++roundsAfterInput > 20;
     });
     Settle();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool did its part";
+    EXPECT_TRUE(xdotool->ExitCode() == 0) << "xdotool did its part";
     EXPECT_TRUE(painted) << "the changed label was drawn during the wait";
     EXPECT_EQ(form_.okPressed, 0);
     EXPECT_EQ(form_.edit->Text(), before) << "the keys typed went nowhere";

@@ -105,10 +105,10 @@ protected:
 TEST_F(ModalWindowTest, AButtonWithAModalResultEndsTheModalRun) {
     Show();
     // The dialog's OK button, in its window: below the menu bar.
-    const pid_t user = StartXdotool({"search", "--sync", "--name", "^Modal sample$", "mousemove", "--window", "%1", "47",
-                                     std::to_string(MenuBar::Height + 212), "click", "1"});
+    const auto user = StartXdotool({"search", "--sync", "--name", "^Modal sample$", "mousemove", "--window", "%1", "47",
+                                    std::to_string(MenuBar::Height + 212), "click", "1"});
     EXPECT_EQ(dialog_.ShowModal(), mrOk);
-    EXPECT_TRUE(FinishXdotool(user));
+    EXPECT_TRUE(FinishXdotool(*user));
     EXPECT_EQ(dialog_.okPressed, 1);
     EXPECT_FALSE(ui::fltk::WindowOf(dialog_)->shown());
 }

@@ -1,12 +1,7 @@
 #include "ui/fltk/x_input.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <FL/Fl.H>
 #include <FL/x.H>
-
-extern char** environ;
 
 namespace vorl_test {
 
@@ -17,26 +12,18 @@ constexpr double Tick = 0.02;
 
 }  // namespace
 
-pid_t StartXdotool(const std::vector<std::string>& args) {
-    std::vector<std::string> all{"xdotool"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    return pid;
+// Its messages, if any, go where the test's own go.
+std::unique_ptr<StartedProgram> StartXdotool(const std::vector<std::string>& args) {
+    return std::make_unique<StartedProgram>("xdotool", args, std::filesystem::path());
 }
 
-bool FinishXdotool(pid_t pid) {
-    if (pid <= 0) return false;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) Fl::wait(Tick);
+bool FinishXdotool(StartedProgram& xdotool) {
+    while (xdotool.Running()) Fl::wait(Tick);
     Settle();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return xdotool.ExitCode() == 0;
 }
 
-void RunXdotool(const std::vector<std::string>& args) { FinishXdotool(StartXdotool(args)); }
+void RunXdotool(const std::vector<std::string>& args) { FinishXdotool(*StartXdotool(args)); }
 
 void Settle() {
     for (int round = 0; round < SettleRounds; ++round) {

@@ -1,21 +1,22 @@
 #pragma once
 // Input as a person gives it: xdotool moves the pointer and presses keys through the X server,
 // while FLTK handles the events in this process.
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <FL/Fl_Window.H>
+
+#include "support/program_run.h"
 
 namespace vorl_test {
 
 // Runs xdotool to the end while the windows handle what it causes, then the rest still queued.
 void RunXdotool(const std::vector<std::string>& args);
 // Starts xdotool and returns at once: for input to a modal window that is not open yet.
-pid_t StartXdotool(const std::vector<std::string>& args);
+std::unique_ptr<StartedProgram> StartXdotool(const std::vector<std::string>& args);
 // Waits for a started xdotool, handling events meanwhile; true when it succeeded.
-bool FinishXdotool(pid_t pid);
+bool FinishXdotool(StartedProgram& xdotool);
 
 // Handles the events the X server has for this process until none are left.
 void Settle();

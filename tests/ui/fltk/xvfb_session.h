@@ -1,8 +1,12 @@
 #pragma once
 // A virtual X display of the tests' own, on a display number the server picks free.
-#include <sys/types.h>
-
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "peers/peer_folder.h"
+#include "support/environment.h"
+#include "support/program_run.h"
 
 namespace vorl_test {
 
@@ -17,8 +21,10 @@ public:
     const std::string& Display() const { return display_; }
 
 private:
-    pid_t pid_ = -1;
+    PeerFolder folder_{"xvfb"};
+    std::unique_ptr<StartedProgram> server_;
     std::string display_;
+    std::optional<ChangedVariable> variable_;
 };
 
 }  // namespace vorl_test

@@ -14,8 +14,8 @@
 #include "ProgramSetup.h"
 #include "SDIMAIN.h"
 #include "crashreport/crash_report_file.h"
-#include "network/line_server.h"
 #include "peers/loopback_port.h"
+#include "peers/scripted_server.h"
 #include "support/temp_prefix.h"
 #include "support/workstation.h"
 #include "ui/application.h"
@@ -163,8 +163,6 @@ ClipboardContent ReadTheClipboard() {
 
 class CrashReportWindows : public PrefixTest {
 protected:
-    void TearDown() override { UnsetEnv("VORL_SMTP_PORT"); }
-
     // The download folder, where the report goes; mail to loopback at that port.
     fs::path Workstation(std::uint16_t smtpPort) {
         fs::create_directories(prefix_.Drive('d') / "dl");
@@ -172,7 +170,7 @@ protected:
         WriteSettings(prefix_,
                       "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"
                       "\"DownLoadDir\"=" + RegString(folder) + "\r\n\"SMTPHost\"=\"127.0.0.1\"\r\n");
-        SetEnv("VORL_SMTP_PORT", std::to_string(smtpPort));
+        smtpPort_.Set(std::to_string(smtpPort));
         return prefix_.Drive('d') / "dl" / ToUtf8(TCrashReportFile::FileName());
     }
 
@@ -210,15 +208,19 @@ protected:
         EXPECT_EQ(seen.buttonWeight, FW_BOLD);
         EXPECT_TRUE(seen.boxClosedByOK);
     }
+
+    ChangedVariable smtpPort_{"VORL_SMTP_PORT"};
 };
 
 // The server waits before its greeting long enough for the progress window to be seen, then
 // refuses: the box shows the server's own words.
 TEST_F(CrashReportWindows, ProgressWhileTheServerStallsThenItsRefusal) {
-    const LineServer server([](LineConnection& c) {
-        c.ReadLine(1500);
-        c.Send("554 5.3.0 Demonstration refusal\r\n");
-    });
+    const ScriptedServer server(
+        [](ScriptedConnection& c) {
+            c.ReadLine(1500);
+            c.Send("554 5.3.0 Demonstration refusal\r\n");
+        },
+        ScriptedServer::LineProtocol);
     const fs::path file = Workstation(server.Port());
     Report seen;
     seen.sendingPicture = L"win32_crash_report_sending.png";

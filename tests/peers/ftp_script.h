@@ -1,5 +1,5 @@
 #pragma once
-// A scripted FTP server on the line server, for the exchanges no real server gives on demand:
+// A scripted FTP server on the scripted server, for the exchanges no real server gives on demand:
 // each command line, or else its verb, gets the reply the test names; "STOR" opens the data
 // connection to the client's "PORT" address (or does not, or first from another address) and
 // keeps what arrives.
@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "network/line_server.h"
+#include "peers/scripted_server.h"
 #include "platform/sockets.h"
 
 // A reply that closes the control connection instead of answering.
@@ -51,8 +51,8 @@ struct FtpScript {
         return fallback != defaults.end() ? fallback->second : "502 Command not implemented\r\n";
     }
 
-    LineServer::Script Script() const {
-        return [script = *this](LineConnection& c) {
+    ScriptedServer::Script Script() const {
+        return [script = *this](ScriptedConnection& c) {
             c.Send(script.greeting);
             if (script.greeting.starts_with("421") || script.greeting == kFtpClose) return;
             platform::SocketAddress dataAddress;

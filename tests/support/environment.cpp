@@ -1,0 +1,38 @@
+#include "support/environment.h"
+
+#include <cstdlib>
+
+#ifdef _WIN32
+#include "platform/win32/windows_api.h"
+#endif
+
+void SetEnv(const char* name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+    ::SetEnvironmentVariableA(name, value.c_str());
+#else
+    ::setenv(name, value.c_str(), 1);
+#endif
+}
+
+void UnsetEnv(const char* name) {
+#ifdef _WIN32
+    _putenv_s(name, "");
+    ::SetEnvironmentVariableA(name, nullptr);
+#else
+    ::unsetenv(name);
+#endif
+}
+
+ChangedVariable::ChangedVariable(const char* name) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+}
+
+ChangedVariable::ChangedVariable(const char* name, const std::optional<std::string>& value) : ChangedVariable(name) {
+    Set(value);
+}
+
+void ChangedVariable::Set(const std::optional<std::string>& value) const {
+    if (value) SetEnv(name_, *value);
+    else UnsetEnv(name_);
+}
