@@ -186,13 +186,19 @@ std::string ParameterHeader(std::string_view name, std::string_view value, std::
 }
 
 std::string AddressHeader(std::string_view name, const std::vector<UString>& addresses) {
+    // An address of blanks alone names nobody, and its blanks could neither begin a line (a line of
+    // blanks ends the header for some readers) nor always find room at the end of one.
+    std::vector<std::string> shown;
+    for (const UString& address : addresses) {
+        std::string text;
+        for (const std::string& c : CharacterPieces(address))
+            text += c.size() == 1 && IsPrintableAscii(static_cast<char16_t>(c[0])) ? c[0] : '?';
+        if (text.find_first_not_of(' ') != std::string::npos) shown.push_back(std::move(text));
+    }
     std::string out, line = std::string(name) + ":";
-    for (std::size_t k = 0; k < addresses.size(); ++k) {
-        std::string piece = " ";
-        for (const char16_t c : addresses[k]) piece += IsPrintableAscii(c) ? static_cast<char>(c) : '?';
-        if (k + 1 < addresses.size()) piece += ",";
-        const bool hasText = piece.find_first_not_of(' ') != std::string::npos;
-        if (k > 0 && hasText && line.size() + piece.size() > kMailLineLength) {
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const std::string piece = " " + shown[k] + (k + 1 < shown.size() ? "," : "");
+        if (k > 0 && line.size() + piece.size() > kMailLineLength) {
             out += line + kCrLf;
             line.clear();
         }

@@ -36,8 +36,9 @@ std::string ParameterHeader(std::string_view name, std::string_view value, std::
                             UStringView text);
 
 // "name: a, b" CR LF for addresses, folded between them. Characters an address cannot carry
-// without SMTPUTF8 (control characters, anything beyond ASCII) become "?"; an address longer than
-// a line is the one case of a longer line.
+// without SMTPUTF8 (control characters, anything beyond ASCII) become "?", one each; an address
+// of blanks alone, or none, is left out; an address longer than a line is the one case of a
+// longer line.
 std::string AddressHeader(std::string_view name, const std::vector<UString>& addresses);
 
 // The text's UTF-8 as quoted-printable. Every line break of the text (CR LF, a lone CR or a lone

@@ -122,6 +122,25 @@ TEST(MailEncoding, AddressesFoldBetweenThemAndCarryNoControls) {
     EXPECT_EQ(AddressHeader("To", many), "To: updater-bugs@vorl.example, updater-bugs@vorl.example,\r\n"
                                          " updater-bugs@vorl.example, updater-bugs@vorl.example\r\n");
     EXPECT_EQ(AddressHeader("From", {u"a\r\nb@\u00E9.example"}), "From: a??b@?.example\r\n");
+    // One "?" a character, whatever it takes in UTF-16; a surrogate alone is a character too.
+    EXPECT_EQ(AddressHeader("From", {u"\U0001F600@x.example"}), "From: ?@x.example\r\n");
+    EXPECT_EQ(AddressHeader("From", {UString(u"a") + char16_t(0xDC00) + char16_t(0xD800) + u"b"}), "From: a??b\r\n");
+}
+
+// Blanks alone name nobody: on a line of their own they would end the header for some readers,
+// and at the end of a full line they would make it longer than any line may be.
+TEST(MailEncoding, AddressesOfBlanksAloneAreLeftOut) {
+    struct Case {
+        const char* what;
+        std::vector<UString> addresses;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"between others", {u"a", u"", u"   ", u"b"}, "To: a, b\r\n"},
+        {"after a full line", {UString(70, u'x'), UString(10, u' ')}, "To: " + std::string(70, 'x') + "\r\n"},
+        {"the only one", {u""}, "To:\r\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AddressHeader("To", c.addresses), c.field) << c.what;
 }
 
 }  // namespace
