@@ -20,7 +20,7 @@
 #include "support/signatures.h"
 #include "support/under_wine.h"
 #ifndef _WIN32
-#include "support/fake_wine.h"
+#include "support/fake_program.h"
 #endif
 #include "support/temp_prefix.h"
 #include "support/workstation.h"
@@ -98,7 +98,7 @@ protected:
     NginxPeer server_;
     DriveCFiles driveC_{prefix_};
 #ifndef _WIN32
-    FakeWine wine_{prefix_.path()};
+    FakeProgram wine_{prefix_.path(), "wine"};
 #endif
 };
 

@@ -1,23 +1,27 @@
 #pragma once
-// A stand-in for wine on the search path while the object lives: it records the arguments it is
-// started with, one a line, in <folder>/wine-args, so that tests see which Windows program a
-// script starts and with which switches without starting it. Absent() takes every wine off the
-// search path instead; Lingering records and then takes three seconds to end, as a program that is
-// still at work does.
+// A stand-in for a program of this machine (wine, the desktop's opener) first on the search path
+// while the object lives: it records the arguments it is started with, one a line, in
+// <folder>/<name>-args, so that tests see what the program would have been asked to do without
+// starting it. Absent takes every program off the search path instead; Lingering records and then
+// takes three seconds to end, as a program that is still at work does.
 #include <filesystem>
+#include <optional>
 #include <string>
 
-class FakeWine {
+#include "support/environment.h"
+
+class FakeProgram {
 public:
     enum class Kind { Recording, Absent, Lingering };
-    FakeWine(const std::filesystem::path& folder, Kind kind = Kind::Recording);
-    ~FakeWine();
-    FakeWine(const FakeWine&) = delete;
-    FakeWine& operator=(const FakeWine&) = delete;
+    FakeProgram(const std::filesystem::path& folder, const std::string& name, Kind kind = Kind::Recording);
+    FakeProgram(const FakeProgram&) = delete;
+    FakeProgram& operator=(const FakeProgram&) = delete;
 
-    std::filesystem::path ArgsFile() const { return folder_ / "wine-args"; }
+    std::filesystem::path ArgsFile() const { return folder_ / (name_ + "-args"); }
 
 private:
+    static std::optional<std::string> SearchPath(const std::filesystem::path& bin, Kind kind);
     std::filesystem::path folder_;
-    std::string oldPath_;
+    std::string name_;
+    ScopedEnv path_;
 };

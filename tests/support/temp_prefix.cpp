@@ -7,7 +7,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "support/environment.h"
 #include "support/workstation.h"
 
 namespace fs = std::filesystem;
@@ -29,12 +28,7 @@ fs::path MakeUniqueFolder() {
 
 }  // namespace
 
-TempPrefix::TempPrefix() {
-    path_ = MakeUniqueFolder();
-    const char* old = std::getenv("VORL_PREFIX");
-    hadPrefix_ = old != nullptr;
-    if (old) oldPrefix_ = old;
-    SetEnv("VORL_PREFIX", path_.string());
+TempPrefix::TempPrefix() : path_(MakeUniqueFolder()), prefixVariable_("VORL_PREFIX", path_.string()) {
     // On Windows the settings live in the real registry of the current user: each test starts
     // without them and leaves none behind, as a fresh prefix does here.
     ForgetSettings();
@@ -42,8 +36,6 @@ TempPrefix::TempPrefix() {
 
 TempPrefix::~TempPrefix() {
     ForgetSettings();
-    if (hadPrefix_) SetEnv("VORL_PREFIX", oldPrefix_);
-    else UnsetEnv("VORL_PREFIX");
     std::error_code ignored;
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(path_, ignored);

@@ -21,26 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sets a variable for as long as the object lives, then puts back what was there.
-class ChangedVariable {
-public:
-    ChangedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) SetEnv(name, *value);
-        else UnsetEnv(name);
-    }
-    ~ChangedVariable() {
-        if (old_) SetEnv(name_, *old_);
-        else UnsetEnv(name_);
-    }
-    ChangedVariable(const ChangedVariable&) = delete;
-    ChangedVariable& operator=(const ChangedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 std::string FailureOfANewNginx() {
     try {
         NginxPeer nginx;
@@ -89,7 +69,7 @@ TEST(SharedPeers, APeerThatWasNotAnnouncedSaysHowToRunTheTests) {
         {"8080:tmp/x", " (it is \"8080:tmp/x\")"},
     };
     for (const Case& c : cases) {
-        const ChangedVariable nginx("VORL_PEER_NGINX", c.value);
+        const ScopedEnv nginx("VORL_PEER_NGINX", c.value);
         EXPECT_EQ(FailureOfANewNginx(),
                   "nginx is not announced: the Windows test program uses the servers the Linux side starts, run it "
                   "through tests/peers/serve_peers.py (ctest does), which sets VORL_PEER_NGINX=PORT:FOLDER" +
