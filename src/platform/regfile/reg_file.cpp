@@ -10,6 +10,14 @@ namespace platform::regfile {
 
 namespace {
 
+// The first name of a path that KeyPathProblem accepted, taken off it.
+UStringView TakeName(UStringView& path) {
+    const std::size_t end = std::min(path.find(u'\\'), path.size());
+    const UStringView name = path.substr(0, end);
+    path.remove_prefix(std::min(end + 1, path.size()));
+    return name;
+}
+
 char16_t FoldChar(char16_t c) {
     const bool asciiLower = c >= u'a' && c <= u'z';
     const bool latin1Lower = c >= 0xE0 && c <= 0xFE && c != 0xF7;
@@ -56,17 +64,6 @@ std::optional<UString> ValueNameProblem(UStringView name) {
     return std::nullopt;
 }
 
-std::vector<UStringView> SplitKeyPath(UStringView path) {
-    std::vector<UStringView> names;
-    if (path.empty()) return names;
-    for (std::size_t start = 0; start <= path.size();) {
-        const std::size_t end = std::min(path.find(u'\\', start), path.size());
-        names.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
-}
-
 const Key* Key::FindChild(UStringView name) const {
     const auto it = childIndex_.find(FoldCase(name));
     return it == childIndex_.end() ? nullptr : &children_[it->second];
@@ -103,26 +100,29 @@ bool operator==(const Key& a, const Key& b) {
     return a.name_ == b.name_ && a.values_ == b.values_ && a.children_ == b.children_;
 }
 
+Key& Key::EnsurePath(UStringView path, bool& created) {
+    created = false;
+    Key* key = this;
+    while (!path.empty()) {
+        bool made = false;
+        key = &key->EnsureChild(TakeName(path), made);
+        created = created || made;
+    }
+    return *key;
+}
+
 const Key* Hive::Find(UStringView path) const {
     const Key* key = &root;
-    for (UStringView name : SplitKeyPath(path)) {
-        key = key->FindChild(name);
-        if (!key) return nullptr;
-    }
+    while (key && !path.empty()) key = key->FindChild(TakeName(path));
     return key;
 }
 
 Key* Hive::Find(UStringView path) { return const_cast<Key*>(std::as_const(*this).Find(path)); }
 
 bool Hive::Create(UStringView path) {
-    bool any = false;
-    Key* key = &root;
-    for (UStringView name : SplitKeyPath(path)) {
-        bool created = false;
-        key = &key->EnsureChild(name, created);
-        any = any || created;
-    }
-    return any;
+    bool created = false;
+    root.EnsurePath(path, created);
+    return created;
 }
 
 }  // namespace platform::regfile
