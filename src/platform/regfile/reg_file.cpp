@@ -37,24 +37,30 @@ bool EqualNoCase(UStringView a, UStringView b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldChar(x) == FoldChar(y); });
 }
 
+// One look at each character: a file's sections repeat every path above them, so the paths of a
+// deep key are most of its text.
 std::optional<UString> KeyPathProblem(UStringView path) {
     if (path.empty()) return std::nullopt;
-    std::size_t depth = 0;
-    for (std::size_t start = 0; start <= path.size(); ++depth) {
+    for (std::size_t start = 0, depth = 0;; ++depth) {
         if (depth == kMaxKeyDepth) {
             return Format(u"the key is nested deeper than %d levels", {std::int64_t{kMaxKeyDepth}});
         }
-        const std::size_t end = std::min(path.find(u'\\', start), path.size());
-        const UStringView name = path.substr(start, end - start);
-        if (name.empty()) return UString(u"a key name in the path is empty");
-        if (name.size() > kMaxKeyNameLength) {
+        bool lineBreak = false;
+        bool nul = false;
+        std::size_t end = start;
+        for (; end < path.size() && path[end] != u'\\'; ++end) {
+            lineBreak = lineBreak || path[end] == u'\r' || path[end] == u'\n';
+            nul = nul || path[end] == u'\0';
+        }
+        if (end == start) return UString(u"a key name in the path is empty");
+        if (end - start > kMaxKeyNameLength) {
             return Format(u"a key name is longer than %d characters", {std::int64_t{kMaxKeyNameLength}});
         }
-        if (HasLineBreak(name)) return UString(u"a key name holds a line break");
-        if (name.find(u'\0') != UStringView::npos) return UString(u"a key name holds a NUL character");
+        if (lineBreak) return UString(u"a key name holds a line break");
+        if (nul) return UString(u"a key name holds a NUL character");
+        if (end == path.size()) return std::nullopt;
         start = end + 1;
     }
-    return std::nullopt;
 }
 
 std::optional<UString> ValueNameProblem(UStringView name) {
