@@ -4,28 +4,9 @@
 #include <optional>
 #include <string>
 
-#ifdef _WIN32
-#include "platform/win32/windows_api.h"
-#endif
-
-inline void SetEnv(const char* name, const std::string& value) {
-#ifdef _WIN32
-    // The C library's copy and the process's own, which GetEnvironmentVariableW reads.
-    _putenv_s(name, value.c_str());
-    ::SetEnvironmentVariableA(name, value.c_str());
-#else
-    ::setenv(name, value.c_str(), 1);
-#endif
-}
-
-inline void UnsetEnv(const char* name) {
-#ifdef _WIN32
-    _putenv_s(name, "");
-    ::SetEnvironmentVariableA(name, nullptr);
-#else
-    ::unsetenv(name);
-#endif
-}
+// The C library's copy and, on Windows, the process's own, which GetEnvironmentVariableW reads.
+void SetEnv(const char* name, const std::string& value);
+void UnsetEnv(const char* name);
 
 // A variable set, or with no value removed, for as long as the object lives; what was there
 // before comes back afterwards.
