@@ -17,7 +17,7 @@
 #include "support/temp_prefix.h"
 #include "support/under_wine.h"
 #ifndef _WIN32
-#include "support/fake_wine.h"
+#include "support/fake_program.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -85,7 +85,7 @@ TEST_F(CommandScript, AScriptStillRunningPastTheLimitIsNotConfirmed) {
     WriteWholeFile(prefix_.Drive('d') / "held.txt", "held");
     WriteCommandScript(script, {u"\"" + program + u"\" \"" + OnD(u"held.txt") + u"\" 3"});
 #else
-    const FakeWine wine(prefix_.path(), FakeWine::Kind::Lingering);
+    const FakeProgram wine(prefix_.path(), "wine", FakeProgram::Kind::Lingering);
     WriteCommandScript(script, {u"\"D:\\slow.exe\""});
 #endif
     std::optional<std::uint32_t> exitCode;

@@ -20,7 +20,7 @@
 #include "support/signatures.h"
 #include "support/under_wine.h"
 #ifndef _WIN32
-#include "support/fake_wine.h"
+#include "support/fake_program.h"
 #endif
 #include "support/temp_prefix.h"
 #include "support/workstation.h"
@@ -95,7 +95,7 @@ protected:
     const std::optional<ComputerNamed> name_ = NamedWherePossible("HERON");  // the workstation without a proxy
     ChangedVariable updateUrl_{"VORL_UPDATE_URL"};
 #ifndef _WIN32
-    FakeWine wine_{prefix_.path()};
+    FakeProgram wine_{prefix_.path(), "wine"};
 #endif
 };
 

@@ -6,6 +6,7 @@
 #include "base/strutils.h"
 #include "network/net_exceptions.h"
 #include "network/net_text.h"
+#include "platform/socket_errors.h"
 
 namespace {
 
@@ -17,6 +18,15 @@ std::uint16_t PortOf(const TNetURI& uri) {
 }
 
 bool IsDefaultPort(const TNetURI& uri) { return uri.Port.empty() || uri.Port == u"80"; }
+
+// An orderly close, or a reset: the peer's answer to a request that reached a socket it had
+// closed already.
+bool ClosedByThePeer(const ENetException& e) {
+    if (dynamic_cast<const ENetConnClosedGracefully*>(&e)) return true;
+    const auto* socketError = dynamic_cast<const ENetSocketError*>(&e);
+    return socketError && (socketError->LastError == platform::WSAECONNRESET ||
+                           socketError->LastError == platform::WSAECONNABORTED);
+}
 
 TNetCookieManager::Time Now() {
     return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
@@ -62,10 +72,9 @@ void TNetCustomHTTP::DoGet(UStringView url, TStream& stream) {
 
 void TNetCustomHTTP::Exchange(UStringView url, TStream& stream) {
     const Target target = PrepareTarget(url);
-    PrepareConnection(target);
+    const bool reused = PrepareConnection(target);
     inSync_ = false;
-    SendRequestHead(target);
-    ReadResponseHead();
+    SendRequest(target, reused);
     HandleStatus(stream);
 }
 
@@ -91,15 +100,35 @@ TNetCustomHTTP::Target TNetCustomHTTP::PrepareTarget(UStringView url) {
     return target;
 }
 
-void TNetCustomHTTP::PrepareConnection(const Target& target) {
+bool TNetCustomHTTP::PrepareConnection(const Target& target) {
     if (Connected() && (!SameTextIgnoringCase(Host, target.connectHost) || Port != target.connectPort))
         Disconnect();
     if (!Response.KeepAlive()) Disconnect();
     Host = target.connectHost;
     Port = target.connectPort;
     if (IOHandler()) IOHandler()->DiscardStaleInput();
-    if (!Connected()) Connect();
+    const bool reused = Connected();
+    if (!reused) Connect();
     Handler().SetReadTimeout(ReadTimeout);
+    return reused;
+}
+
+// A server may close a kept connection at any moment, and a close that crosses the request on the
+// wire looks like a server that took the request and hung up (a proxy that closes after every
+// answer without saying so does it all the time). Such a server has sent nothing back, and a GET
+// may be repeated, so the request goes once more on a new connection; on a new connection the
+// same close is the failure it always was. Nothing else is ever sent twice.
+void TNetCustomHTTP::SendRequest(const Target& target, bool reusedConnection) {
+    const std::uint64_t before = Handler().BytesReceived();
+    try {
+        SendRequestHead(target);
+        ReadResponseHead();
+    } catch (const ENetException& e) {
+        if (!reusedConnection || Handler().BytesReceived() != before || !ClosedByThePeer(e)) throw;
+        Connect();
+        SendRequestHead(target);
+        ReadResponseHead();
+    }
 }
 
 void TNetCustomHTTP::SendRequestHead(const Target& target) {

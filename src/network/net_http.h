@@ -46,7 +46,9 @@ private:
     };
     void Exchange(UStringView url, TStream& stream);
     Target PrepareTarget(UStringView url);
-    void PrepareConnection(const Target& target);
+    // Whether a connection kept from an earlier exchange carries this one.
+    bool PrepareConnection(const Target& target);
+    void SendRequest(const Target& target, bool reusedConnection);
     void SendRequestHead(const Target& target);
     void ReadResponseHead();
     // A line of the head or of the trailers, charged to the exchange's header budget.

@@ -8,20 +8,33 @@
 #include "base/format.h"
 #include "network/memory_stream.h"
 #include "network/net_exceptions.h"
+#include "network/net_socket.h"
 #include "platform/socket_errors.h"
 
-void TNetIOHandlerStack::Open(UStringView host, std::uint16_t port, int connectTimeoutMs) {
+void TNetIOHandlerStack::Open(std::unique_ptr<TNetLink> link) {
     Close();
-    socket_.Connect(host, port, connectTimeoutMs);
+    link_ = std::move(link);
+    received_ = 0;
 }
 
 void TNetIOHandlerStack::Adopt(platform::UniqueSocket socket) {
-    Close();
-    socket_.Adopt(std::move(socket));
+    auto link = std::make_unique<TNetSocket>();
+    link->Adopt(std::move(socket));
+    Open(std::move(link));
 }
 
+// Never null: a connection layer that has not been opened yet has no connection to name.
+TNetLink& TNetIOHandlerStack::Link() const {
+    if (!link_) RaiseSocketError(platform::WSAENOTCONN);
+    return *link_;
+}
+
+platform::SocketAddress TNetIOHandlerStack::LocalAddress() const { return Link().LocalAddress(); }
+
+platform::SocketAddress TNetIOHandlerStack::PeerAddress() const { return Link().PeerAddress(); }
+
 void TNetIOHandlerStack::Close() {
-    socket_.Close();
+    if (link_) link_->Close();
     head_ = end_ = 0;
     writeBuffer_.clear();
 }
@@ -31,10 +44,11 @@ void TNetIOHandlerStack::Close() {
 // more. Either way the next request needs a fresh connection.
 void TNetIOHandlerStack::DiscardStaleInput() {
     head_ = end_ = 0;
+    if (!Connected()) return;
     try {
-        if (socket_.Readable(0)) socket_.Close();
+        if (link_->Readable(0)) link_->Close();
     } catch (const ENetSocketError&) {
-        socket_.Close();
+        link_->Close();
     }
 }
 
@@ -47,7 +61,7 @@ void TNetIOHandlerStack::FlushWriteBuffer() {
     if (writeBuffer_.empty()) return;
     const std::string pending = std::move(writeBuffer_);
     writeBuffer_.clear();
-    socket_.SendAll(std::as_bytes(std::span(pending)), writeTimeoutMs_);
+    Link().SendAll(std::as_bytes(std::span(pending)), writeTimeoutMs_);
 }
 
 void TNetIOHandlerStack::WriteStream(TStream& stream) {
@@ -57,7 +71,7 @@ void TNetIOHandlerStack::WriteStream(TStream& stream) {
     for (;;) {
         const std::size_t n = stream.Read(block);
         if (n == 0) return;
-        socket_.SendAll(std::span(block).first(n), writeTimeoutMs_);
+        Link().SendAll(std::span(block).first(n), writeTimeoutMs_);
         DoWork(TWorkMode::wmWrite, static_cast<std::int64_t>(n));
     }
 }
@@ -79,7 +93,7 @@ bool TNetIOHandlerStack::ClosedByPeer(int socketError, bool bytesWaiting) {
 }
 
 std::size_t TNetIOHandlerStack::FillInput() {
-    if (!socket_.IsOpen()) return 0;
+    if (!Connected()) return 0;
     if (buffer_.size() - end_ < kBlockSize) {  // make room at the back
         std::memmove(buffer_.data(), buffer_.data() + head_, Available());
         end_ -= head_;
@@ -87,12 +101,13 @@ std::size_t TNetIOHandlerStack::FillInput() {
     }
     std::size_t n = 0;
     try {
-        n = socket_.Receive(std::span(buffer_).subspan(end_, kBlockSize), readTimeoutMs_);
+        n = link_->Receive(std::span(buffer_).subspan(end_, kBlockSize), readTimeoutMs_);
     } catch (const ENetSocketError& e) {
         if (!ClosedByPeer(e.LastError, Available() > 0)) throw;
     }
-    if (n == 0) socket_.Close();
+    if (n == 0) link_->Close();
     end_ += n;
+    received_ += n;
     return n;
 }
 
@@ -153,15 +168,16 @@ std::size_t TNetIOHandlerStack::ReceiveBlock(TStream& stream, std::size_t block)
 // when part of it has come, as it would if it had been waiting in the receive buffer.
 std::size_t TNetIOHandlerStack::ReceiveInto(std::span<std::byte> target) {
     std::size_t got = 0;
-    while (got < target.size() && socket_.IsOpen()) {
+    while (got < target.size() && Connected()) {
         std::size_t n = 0;
         try {
-            n = socket_.Receive(target.subspan(got), readTimeoutMs_);
+            n = link_->Receive(target.subspan(got), readTimeoutMs_);
         } catch (const ENetSocketError& e) {
             if (!ClosedByPeer(e.LastError, got > 0)) throw;
         }
-        if (n == 0) socket_.Close();
+        if (n == 0) link_->Close();
         got += n;
+        received_ += n;
     }
     return got;
 }
@@ -209,5 +225,5 @@ void TNetIOHandlerStack::ReadStreamUntilClose(TStream& stream, std::int64_t most
 }
 
 bool TNetIOHandlerStack::InputArrives(int timeoutMs) {
-    return Available() > 0 || socket_.Readable(timeoutMs);
+    return Available() > 0 || (Connected() && link_->Readable(timeoutMs));
 }

@@ -6,12 +6,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "network/net_component.h"
-#include "network/net_socket.h"
+#include "network/net_link.h"
 #include "network/stream.h"
 
 class TNetIOHandlerStack : public TNetComponent {
@@ -19,13 +20,16 @@ public:
     static constexpr std::size_t kBlockSize = 32768;
     static constexpr std::size_t kMaxLineLength = 16384;
 
-    void Open(UStringView host, std::uint16_t port, int connectTimeoutMs);
-    // Takes over a connection a listener accepted, such as an FTP data connection.
+    // Takes over a connection that is open already: one the client made, or one a listener
+    // accepted, such as an FTP data connection.
+    void Open(std::unique_ptr<TNetLink> link);
     void Adopt(platform::UniqueSocket socket);
-    platform::SocketAddress LocalAddress() const { return socket_.LocalAddress(); }
-    platform::SocketAddress PeerAddress() const { return socket_.PeerAddress(); }
+    platform::SocketAddress LocalAddress() const;
+    platform::SocketAddress PeerAddress() const;
     void Close();
-    bool Connected() const { return socket_.IsOpen(); }
+    bool Connected() const { return link_ && link_->IsOpen(); }
+    // Every byte received on the current connection so far, consumed or not.
+    std::uint64_t BytesReceived() const { return received_; }
     // Every wait for data is bounded by this; 0 or less waits without limit.
     void SetReadTimeout(int timeoutMs) { readTimeoutMs_ = timeoutMs; }
     // Every wait for room to send is bounded by this; 0 or less waits without limit.
@@ -69,7 +73,11 @@ private:
     std::size_t DrainInputInto(TStream& stream, std::int64_t most);
     bool ClosedByPeer(int socketError, bool bytesWaiting);
 
-    TNetSocket socket_;
+    // The open connection's own calls; only the reads and writes above go to it.
+    TNetLink& Link() const;
+
+    std::unique_ptr<TNetLink> link_;
+    std::uint64_t received_ = 0;
     int readTimeoutMs_ = 0;
     int writeTimeoutMs_ = 0;
     // A partial line of the longest kind plus one block always fits.

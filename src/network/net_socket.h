@@ -7,33 +7,29 @@
 #include <span>
 
 #include "base/ustring.h"
+#include "network/net_link.h"
 #include "platform/sockets.h"
 
 // "LOCALHOST" in any case and dotted IPv4 addresses are taken as they are; a host in square
 // brackets, or with a ":", is an IPv6 address; any other name goes to the resolver for IPv4.
 platform::SocketAddress ResolveHost(UStringView host, std::uint16_t port);
 
-class TNetSocket {
+class TNetSocket final : public TNetLink {
 public:
     // A time limit of 0 or less waits as long as the system lets it.
     void Connect(UStringView host, std::uint16_t port, int timeoutMs);
-    bool IsOpen() const { return static_cast<bool>(socket_); }
+    bool IsOpen() const override { return static_cast<bool>(socket_); }
     // Shuts the sending direction down first, so the peer sees an orderly end.
-    void Close();
+    void Close() override;
 
     // Takes over a connection made elsewhere (one a listener accepted).
     void Adopt(platform::UniqueSocket socket);
-    platform::SocketAddress LocalAddress() const;
-    platform::SocketAddress PeerAddress() const;
+    platform::SocketAddress LocalAddress() const override;
+    platform::SocketAddress PeerAddress() const override;
 
-    // A time limit above 0 bounds each wait for room to send, so a peer that stops reading
-    // cannot hold the sender for good: it fails as a timed-out connection (10060).
-    void SendAll(std::span<const std::byte> bytes, int timeoutMs = 0);
-    // Waits at most timeoutMs for data (raising ENetReadTimeout), then takes what has come, up to
-    // the buffer's size; 0 means the peer has closed the connection.
-    std::size_t Receive(std::span<std::byte> buffer, int timeoutMs);
-    // Whether data or a close is waiting, without taking it.
-    bool Readable(int timeoutMs);
+    void SendAll(std::span<const std::byte> bytes, int timeoutMs) override;
+    std::size_t Receive(std::span<std::byte> buffer, int timeoutMs) override;
+    bool Readable(int timeoutMs) override;
 
 private:
     void SetNonBlocking(bool nonBlocking);

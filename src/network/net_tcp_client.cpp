@@ -1,6 +1,7 @@
 #include "network/net_tcp_client.h"
 
 #include "network/net_exceptions.h"
+#include "network/net_socket.h"
 
 TNetTCPConnection::~TNetTCPConnection() { Disconnect(); }
 
@@ -26,5 +27,12 @@ void TNetTCPClientCustom::Connect() {
     if (Port == 0) throw ENetPortRequired();
     TNetIOHandlerStack& handler = EnsureIOHandler();
     handler.SetReadTimeout(ReadTimeout);
-    handler.Open(Host, Port, ConnectTimeout);
+    handler.Close();  // the old connection ends before the new one is asked for
+    handler.Open(OpenLink());
+}
+
+std::unique_ptr<TNetLink> TNetTCPClientCustom::OpenLink() {
+    auto socket = std::make_unique<TNetSocket>();
+    socket->Connect(Host, Port, ConnectTimeout);
+    return socket;
 }

@@ -40,6 +40,10 @@ public:
     void Connect();
 
 protected:
+    // A connection to Host and Port within ConnectTimeout. Everything the client says and hears
+    // goes through what this returns.
+    virtual std::unique_ptr<TNetLink> OpenLink();
+
     UString Host;
     std::uint16_t Port = 0;
 };

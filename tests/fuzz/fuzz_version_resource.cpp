@@ -44,10 +44,19 @@ std::string& ImageFolder() {
     return folder;
 }
 
+// In memory where the system has such a file system: on a disk, a file cut to nothing and written
+// again is written back to the disk when it is closed, and that would cost more than all the
+// reading the fuzzer is after.
+std::filesystem::path FolderForImages() {
+    const std::filesystem::path memory = "/dev/shm";
+    if (::access(memory.c_str(), W_OK | X_OK) == 0) return memory;
+    return std::filesystem::temp_directory_path();
+}
+
 const UString& ImageFile() {
     static const UString path = [] {
         std::string& folder = ImageFolder();
-        folder = (std::filesystem::temp_directory_path() / "vorl-fuzz-XXXXXX").string();
+        folder = (FolderForImages() / "vorl-fuzz-XXXXXX").string();
         if (!::mkdtemp(folder.data())) std::abort();
         std::atexit([] {
             std::error_code ignored;

@@ -109,6 +109,58 @@ TEST(HttpConnection, ServerThatClosedAnIdleConnectionGetsANewOne) {
     EXPECT_EQ(server.Connections(), 2);
 }
 
+// A kept connection that the server closes as the next request reaches it (a proxy that closes
+// after every answer without saying so) carries nothing back: the request goes once more on a new
+// connection, and only once. A close after any byte of an answer is the failure it always was.
+TEST(HttpConnection, AKeptConnectionClosedUnderTheRequestCarriesItOnceMoreOnANewOne) {
+    using Step = void (*)(ScriptedConnection&);
+    const Step closedAfterReading = [](ScriptedConnection& c) {
+        c.ReadRequest();
+        c.Close();
+    };
+    const Step resetUnread = [](ScriptedConnection& c) { c.CloseUnread(); };
+    const Step closedInTheStatusLine = [](ScriptedConnection& c) {
+        c.ReadRequest();
+        c.Send("HTTP/1.1 2");
+        c.Close();
+    };
+    const Step answers = [](ScriptedConnection& c) { ScriptedServer::Always(kOk)(c); };
+    struct Case {
+        const char* what;
+        Step keptEnds;      // what the kept connection does with the second request
+        Step newConnection;
+        std::string body, error;
+        int connections;
+        std::vector<std::string> targets;  // of the requests the server read, in order
+    };
+    const Case cases[] = {
+        {"closed, and the new connection answers", closedAfterReading, answers, "a", "", 2, {"/one", "/two", "/two"}},
+        {"closed, and the new connection is closed too", closedAfterReading, closedAfterReading, "",
+         "ENetConnClosedGracefully: Connection Closed Gracefully.", 2, {"/one", "/two", "/two"}},
+        {"reset with the request unread", resetUnread, answers, "a", "", 2, {"/one", "/two"}},
+        {"closed after a part of the status line", closedInTheStatusLine, answers, "",
+         "ENetConnClosedGracefully: Connection Closed Gracefully.", 1, {"/one", "/two"}},
+    };
+    for (const Case& c : cases) {
+        std::atomic<int> connection{0};
+        ScriptedServer server([&](ScriptedConnection& sc) {
+            if (++connection > 1) return c.newConnection(sc);
+            sc.ReadRequest();
+            sc.Send(kOk);
+            c.keptEnds(sc);
+        });
+        TNetHTTP http;
+        ASSERT_EQ(Fetch(http, server.Url("/one")).body, "a") << c.what;
+        const Outcome second = Fetch(http, server.Url("/two"));
+        EXPECT_EQ(second.body, c.body) << c.what;
+        EXPECT_EQ(second.error, c.error) << c.what;
+        EXPECT_EQ(server.Connections(), c.connections) << c.what;
+        std::vector<std::string> targets;
+        for (const std::string& request : server.Requests()) targets.push_back(request.substr(4, request.find(' ', 4) - 4));
+        EXPECT_EQ(targets, c.targets) << c.what;
+    }
+}
+
 TEST(HttpConnection, AnotherServerMeansAnotherConnection) {
     ScriptedServer first(ScriptedServer::Always(kOk));
     ScriptedServer second(ScriptedServer::Always(kOk));

@@ -746,6 +746,33 @@ TEST(RegFileTest, RepeatedKeysAndValuesMergeKeepingTheFirstSpelling) {
     EXPECT_EQ(a.Values().size(), 1u);
 }
 
+// A section is found from the one before when its path goes on below that one's, as in an export;
+// a path that only begins with the same letters, or spells them otherwise, is another key's.
+TEST(RegFileTest, EverySectionLandsWhereItsWholePathSays) {
+    const regfile::Hive hive = Parsed(
+        "REGEDIT4\n"
+        "[HKCU\\A\\B]\n"
+        "[HKCU\\A\\BC]\n"
+        "\"bc\"=dword:1\n"
+        "[HKCU\\A\\BC\\D]\n"
+        "\"d\"=dword:2\n"
+        "[HKCU\\a\\bc\\d\\E]\n"
+        "[HKCU\\A]\n"
+        "[HKCU\\A\\B\\F]\n"
+        "\"f\"=dword:3\n");
+    ASSERT_NE(hive.Find(u"A\\BC\\D\\E"), nullptr);
+    EXPECT_EQ(hive.Find(u"A\\B\\C"), nullptr);
+    EXPECT_EQ(hive.Find(u"A\\B\\BC"), nullptr);
+    ASSERT_EQ(hive.root.Children().size(), 1u);
+    const regfile::Key& a = hive.root.Children()[0];
+    ASSERT_EQ(a.Children().size(), 2u);
+    EXPECT_EQ(a.Children()[0].Name(), u"B");
+    EXPECT_EQ(a.Children()[1].Name(), u"BC");
+    EXPECT_EQ(hive.Find(u"A\\BC")->Values().at(0).name, u"bc");
+    EXPECT_EQ(hive.Find(u"A\\BC\\D")->Values().at(0).name, u"d");
+    EXPECT_EQ(hive.Find(u"A\\B\\F")->Values().at(0).name, u"f");
+}
+
 TEST(RegFileTest, KeysDeeperThanTheRegistryAllowsAreRefused) {
     std::string path = "[HKCU";
     for (std::size_t i = 0; i <= regfile::kMaxKeyDepth; ++i) path += "\\k";

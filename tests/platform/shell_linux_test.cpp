@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -11,7 +12,8 @@
 #include "platform/files.h"
 #include "platform/oem_codepage.h"
 #include "platform/shell.h"
-#include "support/fake_wine.h"
+#include "support/environment.h"
+#include "support/fake_program.h"
 #include "support/temp_prefix.h"
 
 namespace fs = std::filesystem;
@@ -74,13 +76,13 @@ TEST_F(Shell, ScriptLinesAsTheCommandProcessorReadsThem) {
 TEST_F(Shell, AQuotedProgramLineGoesToWineWhenThereIsOne) {
     WriteWholeFile(prefix_.Drive('d') / "dl/Setup Icon.exe", "MZ");
     platform::WriteTextLines(u"D:\\dl\\install.bat", {u"\"D:\\dl\\Setup Icon.exe\"  /SP- /VERYSILENT", u"pause"});
-    struct Case { FakeWine::Kind kind; std::string outcome; std::string args; };
+    struct Case { FakeProgram::Kind kind; std::string outcome; std::string args; };
     const Case cases[] = {
-        {FakeWine::Kind::Recording, "exit 0", (prefix_.path() / "drive_d/dl/Setup Icon.exe").string() + "\n/SP-\n/VERYSILENT\n"},
-        {FakeWine::Kind::Absent, "cannot start D:\\dl\\Setup Icon.exe: no Windows program runner", ""},
+        {FakeProgram::Kind::Recording, "exit 0", (prefix_.path() / "drive_d/dl/Setup Icon.exe").string() + "\n/SP-\n/VERYSILENT\n"},
+        {FakeProgram::Kind::Absent, "cannot start D:\\dl\\Setup Icon.exe: no Windows program runner", ""},
     };
     for (const Case& c : cases) {
-        const FakeWine wine(prefix_.path(), c.kind);
+        const FakeProgram wine(prefix_.path(), "wine", c.kind);
         platform::ShellExecute(0, u"runas", u"D:\\dl\\install.bat", u"", u"", platform::SW_SHOWNORMAL);
         const std::string trace = WaitForScript("D:\\dl\\install.bat");
         EXPECT_EQ(trace, "\"D:\\dl\\Setup Icon.exe\"  /SP- /VERYSILENT\t" + c.outcome + "\npause\tok\ndone\tD:\\dl\\install.bat\n");
@@ -100,6 +102,47 @@ TEST_F(Shell, EveryCallIsLoggedWithoutWaiting) {
               "runas\tS:\\\\missing.bat\t\t\t1\n");
     const std::string trace = WaitForScript("S:\\missing.bat");
     EXPECT_NE(trace.find("Cannot open file"), std::string::npos) << trace;
+}
+
+// Someone at the machine is shown a web address or a folder by the desktop's opener and a Windows
+// program under wine; where nobody is (VORL_DESKTOP=none, as in every test's prefix) the call is only
+// logged and nothing starts.
+TEST_F(Shell, AddressesAndFoldersGoToTheDesktopOnlyWhereThereIsOne) {
+    struct Case {
+        std::optional<std::string> desktop;
+        UString verb;
+        UString file;
+        UString parameters;
+        std::string program;
+        std::string args;  // what the program is started with, empty when nothing may start
+    };
+    const UString site = u"http://www.vorl.example/index.php?option=com_docman&Itemid=39";
+    const std::string folder = (prefix_.path() / "drive_s/dl").string();
+    const std::string program = (prefix_.path() / "drive_s/dl/TeamViewerQS.exe").string();
+    const Case cases[] = {
+        // Nothing may start: these go first, so that the starts below give them time to show.
+        {"none", u"open", site, u"", "xdg-open", ""},
+        {"NONE", u"explore", u"S:\\dl", u"", "xdg-open", ""},
+        {"none", u"open", u"S:\\dl\\TeamViewerQS.exe", u"/x", "wine", ""},
+        {std::nullopt, u"open", site, u"", "xdg-open", ToUtf8(site) + "\n"},
+        {"", u"explore", u"S:\\dl", u"", "xdg-open", folder + "\n"},
+        {std::nullopt, u"open", u"S:\\dl\\TeamViewerQS.exe", u"/x", "wine", program + "\n/x\n"},
+    };
+    std::vector<fs::path> argsFiles;
+    for (const Case& c : cases) {
+        const ChangedVariable desktop("VORL_DESKTOP", c.desktop);
+        const FakeProgram started(prefix_.path() / std::to_string(argsFiles.size()), c.program);
+        argsFiles.push_back(started.ArgsFile());
+        EXPECT_GT(platform::ShellExecute(0, c.verb, c.file, c.parameters, u"", platform::SW_SHOWNORMAL), 32);
+        if (c.args.empty()) continue;
+        for (int i = 0; i < 500 && ReadWholeFile(started.ArgsFile()).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(ReadWholeFile(started.ArgsFile()), c.args) << ToUtf8(c.file);
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        if (cases[i].args.empty()) EXPECT_FALSE(fs::exists(argsFiles[i])) << ToUtf8(cases[i].file) << " started";
+    const std::string log = ReadWholeFile(prefix_.path() / "shell.log");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), static_cast<long>(std::size(cases))) << "every call logged";
 }
 
 // The target changes only in the rename that ends a copy, so whoever reads it while two copies
@@ -143,7 +186,7 @@ std::optional<std::uint32_t> WaitForEnd(platform::ShellProcess& process) {
 // command as the command processor's does: Del and remarks leave it as it was.
 TEST_F(Shell, AnElevatedScriptEndsWithTheErrorLevelOfItsLastCommand) {
     WriteWholeFile(prefix_.Drive('d') / "a.txt", "a");
-    const FakeWine wine(prefix_.path());
+    const FakeProgram wine(prefix_.path(), "wine");
     struct Case { std::vector<UString> lines; std::uint32_t exitCode; };
     const Case cases[] = {
         {{u"Copy \"D:\\a.txt\" \"D:\\b.txt\" /Y"}, 0},

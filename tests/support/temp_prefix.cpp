@@ -7,7 +7,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "support/environment.h"
 #include "support/workstation.h"
 
 namespace fs = std::filesystem;

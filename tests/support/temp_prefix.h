@@ -2,6 +2,8 @@
 // A fresh prefix folder for one test: VORL_PREFIX points at it while the object lives, and the
 // folder is removed afterwards, so tests never touch the user's own prefix or each other's. On
 // Windows, where the program's settings are in the real registry, they are cleared before and after.
+// The prefix's machine has no desktop (VORL_DESKTOP=none): the shell starts no browser, folder
+// window or Windows program for a test, only its command scripts.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,6 +29,7 @@ public:
 private:
     std::filesystem::path path_;
     ChangedVariable variable_;
+    ChangedVariable noDesktop_{"VORL_DESKTOP", "none"};
 };
 
 // Base for tests that need a prefix of their own.

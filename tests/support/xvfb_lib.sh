@@ -20,10 +20,12 @@ remove_test_work() {
 }
 
 # The start of a test: a scratch folder $work, removed with the test's processes when the script
-# ends (remove_test_work, unless the test traps EXIT itself), and a display of its own.
+# ends (remove_test_work, unless the test traps EXIT itself), and a display of its own. Nobody sits
+# at that display: the program's shell opens no browser, folder window or Windows program there.
 start_test() {
   work=$(mktemp -d)
   trap remove_test_work EXIT
+  export VORL_DESKTOP=none
   start_display
 }
 

@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/posix/spawn.h"
 #include "platform/posix/prefix_log.h"
+#include "platform/site.h"
 
 namespace fs = std::filesystem;
 
@@ -55,12 +56,22 @@ std::vector<std::string> SplitParameters(UStringView parameters) {
     return out;
 }
 
+// "VORL_DESKTOP=none" says that nobody sits at this machine (a test run, a server): what would be
+// shown to the user, a browser, a folder window or a Windows program, is only logged then.
+bool HasDesktop() {
+    const auto desktop = SiteOverride("VORL_DESKTOP");
+    return !desktop || LowerAscii(*desktop) != u"none";
+}
+
 void Start(UStringView file, UStringView parameters, UStringView directory) {
     const fs::path folder = directory.empty() ? fs::path() : MapPath(directory);
     if (EndsWithNoCase(file, u".bat") || EndsWithNoCase(file, u".cmd")) {
         // The script's path stays a Windows path: the command processor maps it as we do.
         SpawnDetached({CommandProcessor().string(), ToUtf8(file)}, folder);
-    } else if (EndsWithNoCase(file, u".exe")) {
+        return;
+    }
+    if (!HasDesktop()) return;
+    if (EndsWithNoCase(file, u".exe")) {
         if (const auto wine = FindProgram("wine")) {
             std::vector<std::string> argv = {wine->string(), MapPath(file).string()};
             for (std::string& p : SplitParameters(parameters)) argv.push_back(std::move(p));

@@ -10,6 +10,14 @@ namespace platform::regfile {
 
 namespace {
 
+// The first name of a path that KeyPathProblem accepted, taken off it.
+UStringView TakeName(UStringView& path) {
+    const std::size_t end = std::min(path.find(u'\\'), path.size());
+    const UStringView name = path.substr(0, end);
+    path.remove_prefix(std::min(end + 1, path.size()));
+    return name;
+}
+
 char16_t FoldChar(char16_t c) {
     const bool asciiLower = c >= u'a' && c <= u'z';
     const bool latin1Lower = c >= 0xE0 && c <= 0xFE && c != 0xF7;
@@ -29,24 +37,30 @@ bool EqualNoCase(UStringView a, UStringView b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldChar(x) == FoldChar(y); });
 }
 
+// One look at each character: a file's sections repeat every path above them, so the paths of a
+// deep key are most of its text.
 std::optional<UString> KeyPathProblem(UStringView path) {
     if (path.empty()) return std::nullopt;
-    std::size_t depth = 0;
-    for (std::size_t start = 0; start <= path.size(); ++depth) {
+    for (std::size_t start = 0, depth = 0;; ++depth) {
         if (depth == kMaxKeyDepth) {
             return Format(u"the key is nested deeper than %d levels", {std::int64_t{kMaxKeyDepth}});
         }
-        const std::size_t end = std::min(path.find(u'\\', start), path.size());
-        const UStringView name = path.substr(start, end - start);
-        if (name.empty()) return UString(u"a key name in the path is empty");
-        if (name.size() > kMaxKeyNameLength) {
+        bool lineBreak = false;
+        bool nul = false;
+        std::size_t end = start;
+        for (; end < path.size() && path[end] != u'\\'; ++end) {
+            lineBreak = lineBreak || path[end] == u'\r' || path[end] == u'\n';
+            nul = nul || path[end] == u'\0';
+        }
+        if (end == start) return UString(u"a key name in the path is empty");
+        if (end - start > kMaxKeyNameLength) {
             return Format(u"a key name is longer than %d characters", {std::int64_t{kMaxKeyNameLength}});
         }
-        if (HasLineBreak(name)) return UString(u"a key name holds a line break");
-        if (name.find(u'\0') != UStringView::npos) return UString(u"a key name holds a NUL character");
+        if (lineBreak) return UString(u"a key name holds a line break");
+        if (nul) return UString(u"a key name holds a NUL character");
+        if (end == path.size()) return std::nullopt;
         start = end + 1;
     }
-    return std::nullopt;
 }
 
 std::optional<UString> ValueNameProblem(UStringView name) {
@@ -54,17 +68,6 @@ std::optional<UString> ValueNameProblem(UStringView name) {
     // A name ends at its NUL wherever the system passes it.
     if (name.find(u'\0') != UStringView::npos) return UString(u"a value name holds a NUL character");
     return std::nullopt;
-}
-
-std::vector<UStringView> SplitKeyPath(UStringView path) {
-    std::vector<UStringView> names;
-    if (path.empty()) return names;
-    for (std::size_t start = 0; start <= path.size();) {
-        const std::size_t end = std::min(path.find(u'\\', start), path.size());
-        names.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return names;
 }
 
 const Key* Key::FindChild(UStringView name) const {
@@ -103,26 +106,29 @@ bool operator==(const Key& a, const Key& b) {
     return a.name_ == b.name_ && a.values_ == b.values_ && a.children_ == b.children_;
 }
 
+Key& Key::EnsurePath(UStringView path, bool& created) {
+    created = false;
+    Key* key = this;
+    while (!path.empty()) {
+        bool made = false;
+        key = &key->EnsureChild(TakeName(path), made);
+        created = created || made;
+    }
+    return *key;
+}
+
 const Key* Hive::Find(UStringView path) const {
     const Key* key = &root;
-    for (UStringView name : SplitKeyPath(path)) {
-        key = key->FindChild(name);
-        if (!key) return nullptr;
-    }
+    while (key && !path.empty()) key = key->FindChild(TakeName(path));
     return key;
 }
 
 Key* Hive::Find(UStringView path) { return const_cast<Key*>(std::as_const(*this).Find(path)); }
 
 bool Hive::Create(UStringView path) {
-    bool any = false;
-    Key* key = &root;
-    for (UStringView name : SplitKeyPath(path)) {
-        bool created = false;
-        key = &key->EnsureChild(name, created);
-        any = any || created;
-    }
-    return any;
+    bool created = false;
+    root.EnsurePath(path, created);
+    return created;
 }
 
 }  // namespace platform::regfile

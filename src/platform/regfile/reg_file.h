@@ -27,8 +27,6 @@ bool EqualNoCase(UStringView a, UStringView b);
 std::optional<UString> KeyPathProblem(UStringView path);
 // What makes a value name unusable, or nothing when it is fine.
 std::optional<UString> ValueNameProblem(UStringView name);
-// The names of a path that KeyPathProblem accepted.
-std::vector<UStringView> SplitKeyPath(UStringView path);
 
 struct Value {
     UString name;  // empty for the key's default value
@@ -52,6 +50,9 @@ public:
     Key* FindChild(UStringView name);
     // The child, created last when missing. created tells which happened.
     Key& EnsureChild(UStringView name, bool& created);
+    // The key at a path of names below this one (as KeyPathProblem accepts it; empty for this
+    // key), created with every key missing on the way. created tells whether any was.
+    Key& EnsurePath(UStringView path, bool& created);
 
     const Value* FindValue(UStringView name) const;
     // Replaces a value of the same name, which keeps its place and the case of its name.

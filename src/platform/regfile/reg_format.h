@@ -20,11 +20,10 @@ inline constexpr std::uint32_t kRegDword = 4;
 inline bool HasLineBreak(UStringView text) { return text.find_first_of(u"\r\n") != UStringView::npos; }
 
 inline std::vector<std::byte> ToUtf16Le(UStringView text) {
-    std::vector<std::byte> out;
-    out.reserve(text.size() * 2);
-    for (char16_t c : text) {
-        out.push_back(static_cast<std::byte>(c & 0xFF));
-        out.push_back(static_cast<std::byte>(c >> 8));
+    std::vector<std::byte> out(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out[2 * i] = static_cast<std::byte>(text[i] & 0xFF);
+        out[2 * i + 1] = static_cast<std::byte>(text[i] >> 8);
     }
     return out;
 }

@@ -158,7 +158,8 @@ private:
     std::size_t pos_ = 0;
     std::size_t lineNo_ = 0;  // of the line NextLine returned last
     Hive hive_;
-    Key* current_ = nullptr;  // the key of the last section line
+    Key* current_ = nullptr;    // the key of the last section line
+    UStringView currentPath_;  // and its path, as the line wrote it
 
     [[noreturn]] static void Fail(std::size_t line, UString problem) { throw ParseError(line, std::move(problem)); }
 
@@ -186,8 +187,19 @@ private:
         const UStringView path = slash == UStringView::npos ? UStringView() : inside.substr(slash + 1);
         if (slash != UStringView::npos && path.empty()) Fail(lineNo_, u"a key name in the path is empty");
         if (auto problem = KeyPathProblem(path)) Fail(lineNo_, std::move(*problem));
-        hive_.Create(path);
-        current_ = hive_.Find(path);
+        current_ = &SectionKey(path);
+        currentPath_ = path;
+    }
+
+    // An exported file has every key's section before those of the keys below it, each with its
+    // whole path: a key nested n deep has n sections above it. Finding each from the root would
+    // walk n * n names for the n of them, so a section below the last one is found from there.
+    Key& SectionKey(UStringView path) {
+        bool created = false;
+        const bool below = current_ && !currentPath_.empty() && path.size() > currentPath_.size() &&
+                           path[currentPath_.size()] == u'\\' && path.starts_with(currentPath_);
+        if (below) return current_->EnsurePath(path.substr(currentPath_.size() + 1), created);
+        return hive_.root.EnsurePath(path, created);
     }
 
     void ParseValue(UStringView line) {

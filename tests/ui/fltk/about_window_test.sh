@@ -17,7 +17,9 @@ prefix="$work/prefix"
 mkdir -p "$prefix" "$work/here"
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\TallmerePLX\\FilePaths]\r\n"SMTPHost"="127.0.0.1"\r\n' >"$prefix/hkcu.reg"
 # The remote-support program lies beside nothing: the current folder holds none.
-(cd "$work/here" && exec env VORL_PREFIX="$prefix" COMPUTERNAME=WORKSTATION7 "$updater") >"$work/updater.out" 2>&1 &
+# A crash report would go to a mail server on a closed loopback port, never to port 25.
+(cd "$work/here" && exec env VORL_PREFIX="$prefix" VORL_SMTP_PORT="$(closed_port)" COMPUTERNAME=WORKSTATION7 "$updater") \
+  >"$work/updater.out" 2>&1 &
 updater_pid=$!
 window=$(find_window)
 
