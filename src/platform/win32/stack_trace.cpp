@@ -16,8 +16,21 @@ namespace platform {
 
 namespace {
 
-std::string Demangle(const char* name) {
-    if (!name || !*name) return {};
+// A __stdcall function's symbol ends with "@" and the bytes of its arguments, which no demangler
+// reads.
+std::string WithoutArgumentBytes(const char* name) {
+    std::string text(name);
+    const size_t at = text.rfind('@');
+    if (at != std::string::npos && at + 1 < text.size() &&
+        text.find_first_not_of("0123456789", at + 1) == std::string::npos)
+        text.erase(at);
+    return text;
+}
+
+std::string Demangle(const char* rawName) {
+    if (!rawName || !*rawName) return {};
+    const std::string plain = WithoutArgumentBytes(rawName);
+    const char* name = plain.c_str();
     int status = 0;
     const std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status),
                                                                &std::free);
@@ -68,6 +81,12 @@ Module ModuleOf(std::uintptr_t address) {
     return {reinterpret_cast<std::uintptr_t>(module), std::wstring(path, length)};
 }
 
+// The module this code is linked into: the program's own file, which is linked statically.
+std::uintptr_t OwnModuleBase() {
+    static const std::uintptr_t base = ModuleOf(reinterpret_cast<std::uintptr_t>(&ModuleOf)).base;
+    return base;
+}
+
 // A 32-bit symbol table puts an underscore before every name, C++'s "_Z..." included.
 std::string CoffReadableName(const std::string& name) {
     return Demangle(name.size() > 1 && name[0] == '_' ? name.c_str() + 1 : name.c_str());
@@ -83,8 +102,10 @@ const win32::CoffFunctions& FunctionsOf(const Module& module) {
 
 }  // namespace
 
-// The symbol handler names what the modules export or their debug information holds; a frame it
-// cannot place shows its module and the offset in it.
+// The symbol handler names what the program's debug information holds, or what it exports; a
+// frame it cannot place shows its module and the offset in it. So does every frame outside the
+// program's own file: what the system's libraries say of themselves (wine's, the source files it
+// was built from, as if they lay in the current folder) is not the program's to report.
 std::vector<StackFrame> SymbolizeStackTrace(const StackTrace& trace) {
     const std::lock_guard lock(SymbolMutex());
     const bool symbols = SymbolsReady();
@@ -96,6 +117,10 @@ std::vector<StackFrame> SymbolizeStackTrace(const StackTrace& trace) {
         const std::wstring file = module.path.substr(module.path.find_last_of(L"\\/") + 1);
         frame.module = Utf8(file);
         frame.offset = module.base ? address - module.base : 0;
+        if (!module.base || module.base != OwnModuleBase()) {
+            frames.push_back(std::move(frame));
+            continue;
+        }
         alignas(SYMBOL_INFO) char storage[sizeof(SYMBOL_INFO) + MAX_SYM_NAME] = {};
         auto* symbol = reinterpret_cast<SYMBOL_INFO*>(storage);
         symbol->SizeOfStruct = sizeof(SYMBOL_INFO);
