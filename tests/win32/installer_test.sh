@@ -4,8 +4,9 @@
 # build trusts the test key, and its installer is for this test only.
 #   1. A silent install into a bare drive C: the programs byte for byte, the shortcut in the
 #      all-users group "TKR & PLX" starting in the install folder, the Add/Remove Programs entry
-#      with the version the installed program shows when started from another folder; its silent
-#      uninstall leaves drive C: file for file as it was, and the user's settings.
+#      with the version the installed program shows when started from another folder; after a
+#      second install over it, the silent uninstall leaves drive C: file for file as it was, and
+#      the user's settings.
 #   2. Folders others share: a component under the suite's root, an empty group, a program an
 #      administrator puts beside the updater. While updater.exe is held open the uninstall stops
 #      with status 2 and changes nothing; afterwards it takes only what the installer added.
@@ -90,6 +91,11 @@ for line in 'DisplayName=vorl Updater' "DisplayVersion=$version" 'Publisher=vorl
   grep -Fxq -- "$line" <<<"$values" || fail "the entry lacks $line:
 $values"
 done
+
+# Installed again over itself, as a new build is: the uninstall below must still take away the
+# folders the first install made.
+run "$work/vorl-updater-setup.exe" /S || fail "the install over the installed program ended with status $?"
+settle
 
 # Uninstalled as Add/Remove Programs does it without asking: its command line as it is written.
 quiet=$(value_of "$entry" QuietUninstallString)
