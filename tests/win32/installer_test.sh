@@ -8,8 +8,9 @@
 #      second install over it, the silent uninstall leaves drive C: file for file as it was, and
 #      the user's settings.
 #   2. Folders others share: a component under the suite's root, an empty group, a program an
-#      administrator puts beside the updater. While updater.exe is held open the uninstall stops
-#      with status 2 and changes nothing; afterwards it takes only what the installer added.
+#      administrator puts beside the updater. While updater.exe is held open an install and the
+#      uninstall stop with status 2 and change nothing; afterwards the uninstall takes only what
+#      the installer added.
 # installer_test.sh BUILD_DIR SOURCE_DIR INSTALLER_FACTS HOLD_FILE
 set -euo pipefail
 
@@ -32,6 +33,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' TERM INT  # a test ended from outside cleans up too
 fail() {
   echo "FAILED: $*" >&2
   exit 1
@@ -117,11 +119,15 @@ settle
 cp "$build/vorlnet.exe" "$installed/TeamViewerQS_en-idcr5mw2kq.exe"
 installed_files=$(drive_c_files)
 
-# updater.exe held open, as while it runs: the uninstall, run in place to give its status, stops.
+# updater.exe held open, as while it runs: an install over it and the uninstall (run in place to
+# give its status) stop, and change nothing.
 "$tools/wine-run" "$hold" "$install_dir\\updater.exe" 600 &
 holder=$!  # wine-run becomes the holding program
 for _ in $(seq 100); do run "$facts" in-use "$install_dir\\updater.exe" && break; sleep 0.1; done
 run "$facts" in-use "$install_dir\\updater.exe" || fail "updater.exe could not be held open"
+status=0
+run "$work/vorl-updater-setup.exe" /S || status=$?
+[ "$status" = 2 ] || fail "an install while updater.exe is in use ended with status $status, not 2"
 status=0
 run "$facts" run "\"$install_dir\\uninstall.exe\" /S _?=$install_dir" || status=$?
 [ "$status" = 2 ] || fail "an uninstall while updater.exe is in use ended with status $status, not 2"
@@ -129,7 +135,7 @@ kill "$holder"
 wait "$holder" 2>/dev/null || true
 holder=''
 settle
-[ "$(drive_c_files)" = "$installed_files" ] || fail "the stopped uninstall changed drive C:"
+[ "$(drive_c_files)" = "$installed_files" ] || fail "the stopped install or uninstall changed drive C:"
 run "$facts" values "$entry" >/dev/null || fail "the stopped uninstall took the Add/Remove Programs entry"
 
 run "$facts" run "$quiet" || fail "the uninstaller did not start"
