@@ -40,8 +40,7 @@ fail() {
 }
 
 run() { "$tools/wine-run" "$@"; }
-# Every process of the prefix has ended: an uninstaller runs on in a copy of itself.
-settle() { wineserver -w; }
+held() { run "$facts" in-use "$install_dir\\updater.exe"; }
 drive_c="$WINEPREFIX/drive_c"
 install_dir='C:\Program Files (x86)\vorl\Updater'
 installed="$drive_c/Program Files (x86)/vorl/Updater"
@@ -53,17 +52,18 @@ settings='HKCU\Software\TallmerePLX\FilePaths'
 # Drive C: file by file, but for the user's temporary folder: the uninstaller runs from a copy of
 # itself there, which the system removes at its next start.
 drive_c_files() { (cd "$drive_c" && find . -path './users/*/Temp' -prune -o -printf '%y %p\n' | LC_ALL=C sort); }
-# The value of one registry entry as installer_facts prints it.
-value_of() { run "$facts" values "$1" | tr -d '\r' | sed -n "s/^$2=//p"; }
 
 makensis -V2 -DPROGRAMS="$build" -DOUTFILE="$work/vorl-updater-setup.exe" "$source/installer/updater.nsi" ||
   fail "makensis could not make the installer"
 run reg add "$settings" /v SMTPHost /d 127.0.0.1 /f >/dev/null 2>&1 || fail "could not lay out the user's settings"
+# One wine server for the rest of the test, so that each command starts at once: the one that
+# made the prefix ends first.
+wineserver -w
+wineserver -p
 
 # 1. A bare drive C:.
 before=$(drive_c_files)
 run "$work/vorl-updater-setup.exe" /S || fail "the silent install ended with status $?"
-settle
 for program in updater.exe vorlnet.exe; do
   cmp -s "$build/$program" "$installed/$program" || fail "$program is not installed as built"
 done
@@ -97,24 +97,22 @@ done
 # Installed again over itself, as a new build is: the uninstall below must still take away the
 # folders the first install made.
 run "$work/vorl-updater-setup.exe" /S || fail "the install over the installed program ended with status $?"
-settle
 
-# Uninstalled as Add/Remove Programs does it without asking: its command line as it is written.
-quiet=$(value_of "$entry" QuietUninstallString)
-run "$facts" run "$quiet" || fail "the uninstaller did not start"
-settle
+# Uninstalled as Add/Remove Programs does it without asking: its command line as it is written,
+# waited for with the copy of itself the uninstaller goes on in.
+quiet=$(sed -n 's/^QuietUninstallString=//p' <<<"$values")
+run "$facts" run "$quiet" || fail "the uninstaller did not run"
 after=$(drive_c_files)
 [ "$after" = "$before" ] || fail "the uninstall left drive C: otherwise than it was:
 $(diff <(echo "$before") <(echo "$after"))"
 run "$facts" values "$entry" >/dev/null && fail "the Add/Remove Programs entry is left"
-[ "$(value_of "$settings" SMTPHost)" = 127.0.0.1 ] || fail "the user's settings went with the program"
+run "$facts" values "$settings" | tr -d '\r' | grep -Fxq 'SMTPHost=127.0.0.1' || fail "the user's settings went with the program"
 
 # 2. Folders the installer finds: a component under the suite's root, the group without links.
 mkdir -p "$drive_c/Program Files (x86)/vorl/plx" "$group"
 cp "$build/vorlnet.exe" "$drive_c/Program Files (x86)/vorl/plx/plx.exe"
 before=$(drive_c_files)
 run "$work/vorl-updater-setup.exe" /S || fail "the second silent install ended with status $?"
-settle
 # The administrator puts Quick Support beside the program.
 cp "$build/vorlnet.exe" "$installed/TeamViewerQS_en-idcr5mw2kq.exe"
 installed_files=$(drive_c_files)
@@ -123,8 +121,8 @@ installed_files=$(drive_c_files)
 # give its status) stop, and change nothing.
 "$tools/wine-run" "$hold" "$install_dir\\updater.exe" 600 &
 holder=$!  # wine-run becomes the holding program
-for _ in $(seq 100); do run "$facts" in-use "$install_dir\\updater.exe" && break; sleep 0.1; done
-run "$facts" in-use "$install_dir\\updater.exe" || fail "updater.exe could not be held open"
+for _ in $(seq 100); do held && break; sleep 0.1; done
+held || fail "updater.exe could not be held open"
 status=0
 run "$work/vorl-updater-setup.exe" /S || status=$?
 [ "$status" = 2 ] || fail "an install while updater.exe is in use ended with status $status, not 2"
@@ -134,12 +132,11 @@ run "$facts" run "\"$install_dir\\uninstall.exe\" /S _?=$install_dir" || status=
 kill "$holder"
 wait "$holder" 2>/dev/null || true
 holder=''
-settle
+for _ in $(seq 100); do held || break; sleep 0.1; done
 [ "$(drive_c_files)" = "$installed_files" ] || fail "the stopped install or uninstall changed drive C:"
 run "$facts" values "$entry" >/dev/null || fail "the stopped uninstall took the Add/Remove Programs entry"
 
-run "$facts" run "$quiet" || fail "the uninstaller did not start"
-settle
+run "$facts" run "$quiet" || fail "the uninstaller did not run"
 after=$(drive_c_files)
 expected=$(printf '%s\n%s\n%s\n' "$before" "d ./Program Files (x86)/vorl/Updater" \
   "f ./Program Files (x86)/vorl/Updater/TeamViewerQS_en-idcr5mw2kq.exe" | LC_ALL=C sort)

@@ -9,7 +9,9 @@
 //                                   be opened for writing, 1 otherwise
 //   installer_facts run COMMAND     starts the command line as it is written (an entry's
 //                                   UninstallString, say: wine would quote an argument such as
-//                                   "_?=C:\Program Files"), waits for it and exits with its status
+//                                   "_?=C:\Program Files"), waits for it and every process it
+//                                   starts (an uninstaller goes on in a copy of itself), and exits
+//                                   with the status of the one it started
 #include <windows.h>
 #include <shlobj.h>
 
@@ -96,20 +98,34 @@ int InUse(const wchar_t* file) {
     return GetLastError() == ERROR_SHARING_VIOLATION ? 0 : 1;
 }
 
+// The processes a started one starts belong to its job too.
 int Run(const wchar_t* commandLine) {
     std::wstring line = commandLine;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (!job || !CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                                &startup, &process)) {
         std::fprintf(stderr, "cannot start %s\n", Utf8(commandLine).c_str());
         return 255;
     }
+    const bool inJob = AssignProcessToJobObject(job, process.hProcess) != FALSE;
+    ResumeThread(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 255;
     GetExitCodeProcess(process.hProcess, &status);
+    for (JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+         inJob && QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting, sizeof accounting, nullptr) &&
+         accounting.ActiveProcesses > 0;)
+        Sleep(50);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    CloseHandle(job);
+    if (!inJob) {
+        std::fprintf(stderr, "cannot follow the processes %s starts\n", Utf8(commandLine).c_str());
+        return 255;
+    }
     return static_cast<int>(status);
 }
 
