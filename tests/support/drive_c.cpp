@@ -41,7 +41,9 @@ void DriveCFiles::Write(std::string_view rest, const std::string& bytes) {
 namespace {
 
 #ifdef _WIN32
-// How many processes this one started (the command processors of scripts) still run.
+// How many processes this one started (the command processors of scripts) still run. Under wine
+// the first program of a prefix that needs a window starts wine's desktop, explorer.exe, which
+// runs on: no script, and never started by the program here (the test shell opens no explorer).
 std::size_t RunningChildren() {
     const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return 0;
@@ -50,7 +52,8 @@ std::size_t RunningChildren() {
     std::size_t running = 0;
     const DWORD self = ::GetCurrentProcessId();
     for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry))
-        if (entry.th32ParentProcessID == self && entry.th32ProcessID != self) ++running;
+        if (entry.th32ParentProcessID == self && entry.th32ProcessID != self && _wcsicmp(entry.szExeFile, L"explorer.exe") != 0)
+            ++running;
     ::CloseHandle(snapshot);
     return running;
 }

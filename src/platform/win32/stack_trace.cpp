@@ -15,13 +15,26 @@ namespace platform {
 
 namespace {
 
-// The symbol handler may hand over a name without the leading underscore of a 32-bit symbol.
-std::string Demangle(const char* name) {
-    if (const auto readable = Demangled(name)) return *readable;
-    if (name && *name && name[0] != '_') {
-        if (const auto again = Demangled((std::string("_") + name).c_str())) return *again;
+// A __stdcall function's symbol ends with "@" and the bytes of its arguments, which no demangler
+// reads.
+std::string WithoutArgumentBytes(const char* name) {
+    std::string text(name);
+    const size_t at = text.rfind('@');
+    if (at != std::string::npos && at + 1 < text.size() &&
+        text.find_first_not_of("0123456789", at + 1) == std::string::npos)
+        text.erase(at);
+    return text;
+}
+
+std::string Demangle(const char* rawName) {
+    if (!rawName || !*rawName) return {};
+    const std::string name = WithoutArgumentBytes(rawName);
+    if (const auto readable = Demangled(name.c_str())) return *readable;
+    // The symbol handler may hand over a name without the leading underscore of a 32-bit symbol.
+    if (name[0] != '_') {
+        if (const auto again = Demangled(("_" + name).c_str())) return *again;
     }
-    return ReadableTypeName(name);
+    return name;
 }
 
 // The symbol handler is not safe for two threads at once, and is set up once per process.
@@ -60,6 +73,12 @@ Module ModuleOf(std::uintptr_t address) {
     return {reinterpret_cast<std::uintptr_t>(module), std::wstring(path, length)};
 }
 
+// The module this code is linked into: the program's own file, which is linked statically.
+std::uintptr_t OwnModuleBase() {
+    static const std::uintptr_t base = ModuleOf(reinterpret_cast<std::uintptr_t>(&ModuleOf)).base;
+    return base;
+}
+
 // A 32-bit symbol table puts an underscore before every name, C++'s "_Z..." included.
 std::string CoffReadableName(const std::string& name) {
     return Demangle(name.size() > 1 && name[0] == '_' ? name.c_str() + 1 : name.c_str());
@@ -75,8 +94,10 @@ const win32::CoffFunctions& FunctionsOf(const Module& module) {
 
 }  // namespace
 
-// The symbol handler names what the modules export or their debug information holds; a frame it
-// cannot place shows its module and the offset in it.
+// The symbol handler names what the program's debug information holds, or what it exports; a
+// frame it cannot place shows its module and the offset in it. So does every frame outside the
+// program's own file: what the system's libraries say of themselves (wine's, the source files it
+// was built from, as if they lay in the current folder) is not the program's to report.
 std::vector<StackFrame> SymbolizeStackTrace(const StackTrace& trace) {
     const std::lock_guard lock(SymbolMutex());
     const bool symbols = SymbolsReady();
@@ -88,6 +109,10 @@ std::vector<StackFrame> SymbolizeStackTrace(const StackTrace& trace) {
         const std::wstring file = module.path.substr(module.path.find_last_of(L"\\/") + 1);
         frame.module = Utf8(file);
         frame.offset = module.base ? address - module.base : 0;
+        if (!module.base || module.base != OwnModuleBase()) {
+            frames.push_back(std::move(frame));
+            continue;
+        }
         alignas(SYMBOL_INFO) char storage[sizeof(SYMBOL_INFO) + MAX_SYM_NAME] = {};
         auto* symbol = reinterpret_cast<SYMBOL_INFO*>(storage);
         symbol->SizeOfStruct = sizeof(SYMBOL_INFO);
