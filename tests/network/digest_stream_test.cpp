@@ -20,23 +20,6 @@ std::string Sha256Of(const std::string& bytes) {
     return LowerHex(sha.Finish());
 }
 
-// Writes [at, end) of data as the connection layer does: into windows where they are large
-// enough, else by Write, in blocks of a receive.
-void Receive(TStream& stream, const std::string& data, std::size_t end) {
-    constexpr std::size_t kReceive = 32768;
-    for (auto at = static_cast<std::size_t>(stream.Position()); at < end;) {
-        const std::size_t n = std::min(kReceive, end - at);
-        const auto window = stream.WritableWindow();
-        if (window.size() >= n) {
-            std::memcpy(window.data(), data.data() + at, n);
-            stream.SetPosition(stream.Position() + static_cast<std::int64_t>(n));
-        } else {
-            stream.Write(Bytes(std::string_view(data).substr(at, n)));
-        }
-        at += n;
-    }
-}
-
 TEST_F(DownloadStream, TheDigestIsThatOfTheContentHoweverItWasWritten) {
     const std::string data = RandomBytes(5 * 1024 * 1024 + 321);
     const std::size_t small = 3000;

@@ -1,6 +1,7 @@
 #pragma once
 // What the download tests share: a small limit for the memory part of a stream, bodies of random
-// bytes, and fixtures with a prefix of their own that look for temporary files left behind.
+// bytes written as the connection layer writes them, and fixtures with a prefix of their own that look for temporary files left behind.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +27,23 @@ inline std::string RandomBytes(std::size_t n, unsigned seed = 7) {
 }
 
 inline std::span<const std::byte> Bytes(std::string_view text) { return std::as_bytes(std::span(text)); }
+
+// Writes [Position(), end) of data as the connection layer receives a body: into the stream's
+// window where it is large enough for a receive, else by Write, in blocks of a receive.
+inline void Receive(TStream& stream, const std::string& data, std::size_t end) {
+    constexpr std::size_t kReceive = 32768;  // what the connection layer asks a window for
+    for (auto at = static_cast<std::size_t>(stream.Position()); at < end;) {
+        const std::size_t n = std::min(kReceive, end - at);
+        const auto window = stream.WritableWindow();
+        if (window.size() >= n) {
+            std::memcpy(window.data(), data.data() + at, n);
+            stream.SetPosition(stream.Position() + static_cast<std::int64_t>(n));
+        } else {
+            stream.Write(Bytes(std::string_view(data).substr(at, n)));
+        }
+        at += n;
+    }
+}
 
 inline std::string ReadAll(TDownloadStream& stream) {
     stream.SetPosition(0);

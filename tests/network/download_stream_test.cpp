@@ -27,24 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kReceive = 32768;  // what the connection layer asks a window for
-
-// Fills up to end through windows, as the connection layer receives a body of known length;
-// a window too small for a receive is written instead, as it does.
-void FillThroughWindows(TDownloadStream& stream, const std::string& data, std::size_t end) {
-    for (auto at = static_cast<std::size_t>(stream.Position()); at < end;) {
-        const std::size_t n = std::min(kReceive, end - at);
-        const auto window = stream.WritableWindow();
-        if (window.size() >= n) {
-            std::memcpy(window.data(), data.data() + at, n);
-            stream.SetPosition(stream.Position() + static_cast<std::int64_t>(n));
-        } else {
-            stream.Write(Bytes(std::string_view(data).substr(at, n)));
-        }
-        at += n;
-    }
-}
-
 TEST_F(DownloadStream, EveryWayOfWritingKeepsTheBytesOnEitherSideOfTheLimit) {
     enum class Way { Pieces, KnownLength, DrainedThenKnownLength };
     struct Case { const char* name; Way way; std::size_t size; };
@@ -66,7 +48,7 @@ TEST_F(DownloadStream, EveryWayOfWritingKeepsTheBytesOnEitherSideOfTheLimit) {
         } else {
             if (c.way == Way::DrainedThenKnownLength) stream.Write(Bytes(std::string_view(data).substr(0, 5000)));
             stream.SetSize(static_cast<std::int64_t>(data.size()));
-            FillThroughWindows(stream, data, data.size());
+            Receive(stream, data, data.size());
         }
         EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(c.size)) << c.name;
         EXPECT_EQ(stream.Size(), static_cast<std::int64_t>(c.size)) << c.name;
@@ -83,7 +65,7 @@ TEST_F(DownloadStream, CutBackAfterAShortBodyHoldsOnlyWhatCame) {
     TDownloadStream stream(kLimit);
     stream.SetSize(static_cast<std::int64_t>(data.size()));
     const std::size_t came = TDownloadStream::kStageSize + TDownloadStream::kStageSize / 2 + 3;
-    FillThroughWindows(stream, data, came);
+    Receive(stream, data, came);
     stream.SetSize(static_cast<std::int64_t>(came));
     EXPECT_TRUE(ReadAll(stream) == data.substr(0, came));
     stream.SetSize(static_cast<std::int64_t>(came) + 4);

@@ -139,8 +139,9 @@ TEST_F(Shell, AddressesAndFoldersGoToTheDesktopOnlyWhereThereIsOne) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_EQ(ReadWholeFile(started.ArgsFile()), c.args) << ToUtf8(c.file);
     }
-    for (std::size_t i = 0; i < std::size(cases); ++i)
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
         if (cases[i].args.empty()) EXPECT_FALSE(fs::exists(argsFiles[i])) << ToUtf8(cases[i].file) << " started";
+    }
     const std::string log = ReadWholeFile(prefix_.path() / "shell.log");
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), static_cast<long>(std::size(cases))) << "every call logged";
 }
