@@ -140,7 +140,9 @@ TEST_F(Shell, AddressesAndFoldersGoToTheDesktopOnlyWhereThereIsOne) {
         EXPECT_EQ(ReadWholeFile(started.ArgsFile()), c.args) << ToUtf8(c.file);
     }
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        if (cases[i].args.empty()) EXPECT_FALSE(fs::exists(argsFiles[i])) << ToUtf8(cases[i].file) << " started";
+        if (cases[i].args.empty()) {
+            EXPECT_FALSE(fs::exists(argsFiles[i])) << ToUtf8(cases[i].file) << " started";
+        }
     }
     const std::string log = ReadWholeFile(prefix_.path() / "shell.log");
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), static_cast<long>(std::size(cases))) << "every call logged";
