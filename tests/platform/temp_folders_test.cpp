@@ -13,9 +13,35 @@
 #include "platform/temp_folders.h"
 #include "support/temp_prefix.h"
 
+#ifdef _WIN32
+#include "platform/win32/wide.h"
+#include "platform/win32/windows_api.h"
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
+
+// Moves a folder's last change back in time. std::filesystem cannot do it on Windows, where it
+// opens the folder as a file; a folder's handle needs FILE_FLAG_BACKUP_SEMANTICS.
+void Backdate(const fs::path& folder, std::chrono::minutes by) {
+#ifdef _WIN32
+    const platform::win32::UniqueHandle handle(::CreateFileW(folder.c_str(), FILE_WRITE_ATTRIBUTES,
+                                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ASSERT_TRUE(handle) << folder;
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER then{};
+    then.LowPart = now.dwLowDateTime;
+    then.HighPart = now.dwHighDateTime;
+    then.QuadPart -= static_cast<ULONGLONG>(std::chrono::duration_cast<std::chrono::seconds>(by).count()) * 10'000'000ull;
+    const FILETIME written{then.LowPart, then.HighPart};
+    EXPECT_TRUE(::SetFileTime(handle.get(), nullptr, nullptr, &written)) << folder;
+#else
+    fs::last_write_time(folder, fs::file_time_type::clock::now() - by);
+#endif
+}
 
 class TempFolders : public PrefixTest {
 protected:
@@ -37,8 +63,7 @@ protected:
         fs::create_directories(folder);
         WriteWholeFile(folder / "dl1.tmp", "left behind");
         if (left == Left::LockFree) WriteWholeFile(folder / "lock", "");
-        if (left == Left::NoLockForLong)
-            fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+        if (left == Left::NoLockForLong) Backdate(folder, std::chrono::minutes(2));
         return folder;
     }
 
