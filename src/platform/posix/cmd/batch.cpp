@@ -16,6 +16,7 @@
 
 #include "base/exception.h"
 #include "base/strutils.h"
+#include "platform/file_reader.h"
 #include "platform/files.h"
 #include "platform/oem_codepage.h"
 #include "platform/paths.h"
@@ -78,6 +79,8 @@ constexpr const char* kSyntaxError = "The syntax of the command is incorrect.";
 
 std::string Describe(const Exception& e) { return e.what(); }
 
+constexpr std::size_t kCopyBlock = 1 << 20;
+
 // A temporary file of its own beside the target, removed again unless it is renamed away: two
 // copies to one target at once never write into the same file.
 class CopyTemporary {
@@ -93,14 +96,18 @@ public:
     CopyTemporary(const CopyTemporary&) = delete;
     CopyTemporary& operator=(const CopyTemporary&) = delete;
 
-    // The system's text for why it failed; empty on success.
-    std::string Fill(std::span<const std::byte> bytes, mode_t mode) {
+    // The source's bytes, read a block at a time as the real command processor copies, so that a
+    // copy of any size takes little memory. The system's text for why it failed; empty on success.
+    std::string Fill(FileReader& source, mode_t mode) {
         if (!fd_) return ToUtf8(SystemErrorText(errno, false));
-        for (auto rest = bytes; !rest.empty();) {
-            const ssize_t n = ::write(fd_.get(), rest.data(), rest.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return ToUtf8(SystemErrorText(n < 0 ? errno : ENOSPC, false));
-            rest = rest.subspan(static_cast<std::size_t>(n));
+        std::vector<std::byte> block(kCopyBlock);
+        for (std::size_t got; (got = source.Read(block)) > 0;) {
+            for (std::span<const std::byte> rest(block.data(), got); !rest.empty();) {
+                const ssize_t n = ::write(fd_.get(), rest.data(), rest.size());
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) return ToUtf8(SystemErrorText(n < 0 ? errno : ENOSPC, false));
+                rest = rest.subspan(static_cast<std::size_t>(n));
+            }
         }
         if (::fchmod(fd_.get(), mode) != 0 || ::close(fd_.Release()) != 0) return ToUtf8(SystemErrorText(errno, false));
         return {};
@@ -128,11 +135,11 @@ std::string Copy(const std::vector<UString>& args) {
     std::error_code error;
     if (fs::is_directory(target, error)) target /= MapPath(paths[0]).filename();
     try {
-        const std::vector<std::byte> bytes = ReadFileBytes(paths[0]);
+        FileReader source(paths[0]);
         struct stat info {};
         const mode_t mode = ::stat(MapPath(paths[0]).c_str(), &info) == 0 ? (info.st_mode & 0777) : 0644;
         CopyTemporary temporary(target);
-        if (const std::string failure = temporary.Fill(bytes, mode); !failure.empty()) return failure;
+        if (const std::string failure = temporary.Fill(source, mode); !failure.empty()) return failure;
         return temporary.RenameOnto(target) ? "ok" : "Access is denied.";
     } catch (const Exception& e) {
         return Describe(e);
