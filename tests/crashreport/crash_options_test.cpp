@@ -1,12 +1,16 @@
-// The reporter's option store, the dialog it chooses, what it records of an exception, and the
-// settings the main window hands it.
+// The reporter's option store and the mail settings taken from it, the dialog it chooses, what it
+// records of an exception, and the settings the main window hands it.
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
 
 #include "crashreport/crash_dialogs.h"
 #include "crashreport/crash_exception_info.h"
 #include "crashreport/crash_mail.h"
 #include "crashreport/crash_options.h"
 #include "crashreport/crash_report.h"
+#include "support/environment.h"
 #include "support/mail_sink.h"
 #include "support/script_run.h"
 #include "support/temp_prefix.h"
@@ -28,6 +32,29 @@ TEST(CrashReportOptions, UnsetNamesGiveTheirDefaultsAndWritesAreKeptAsTheyAre) {
     EXPECT_EQ(options.TerminateBtnOperation(), tbRestart) << "a value that is no number gives the default";
     options.SetExceptionDialogType(u"");
     EXPECT_EQ(options.Value(u"ExceptionDialogType"), u"") << "the empty text is stored, not the default";
+}
+
+// Each option reaches the one setting it names: two swapped would send the report to the wrong
+// place or wait the wrong time for the server.
+TEST(CrashReportOptions, EachMailOptionSetsItsOwnSetting) {
+    const ChangedVariable port("VORL_SMTP_PORT", std::nullopt);
+    TCrashReportModuleOptions options;
+    for (const auto& [name, value] : {std::pair{crash_option::SMTPHost, u"127.0.0.9"}, {crash_option::SMTPPort, u"2525"},
+                                      {crash_option::SMTPLogin, u"login"}, {crash_option::SMTPPassword, u"password"},
+                                      {crash_option::SMTPFrom, u"from@example.test"}, {crash_option::SMTPTo, u"to@example.test"},
+                                      {crash_option::SMTPConnectTimeout, u"1111"}, {crash_option::SMTPReadTimeout, u"2222"},
+                                      {crash_option::SMTPTransferTimeout, u"3333"}})
+        options.SetValue(name, value);
+    const TCrashMailSettings settings = CrashMailSettings(options);
+    EXPECT_EQ(settings.Host, u"127.0.0.9");
+    EXPECT_EQ(settings.Port, 2525);
+    EXPECT_EQ(settings.Login, u"login");
+    EXPECT_EQ(settings.Password, u"password");
+    EXPECT_EQ(settings.From, u"from@example.test");
+    EXPECT_EQ(settings.To, u"to@example.test");
+    EXPECT_EQ(settings.ConnectTimeout, 1111);
+    EXPECT_EQ(settings.ReadTimeout, 2222);
+    EXPECT_EQ(settings.TransferTimeout, 3333);
 }
 
 TEST(CrashReportDialogs, TheClassicDialogByNameAndNothingForAnyOtherName) {
