@@ -11,13 +11,18 @@
 # build), findings/ (what libFuzzer writes for a crash, a leak or a hang), last.log (the last
 # piece's output) and tally (the runs and seconds of every piece).
 #
+# KEEP=1 then keeps what the campaign found in the tree: for each target, the inputs of its corpus
+# that reach what its seeds do not, one for each set of features it reaches (libFuzzer's merge),
+# in tests/fuzz/corpus/<target>/, which every short run in ./test reads first. Commit that folder.
+#
 # A tally counts for one build of its target: the runs made by a build whose code differs (debug
 # information aside) say nothing about this one, and the count starts again. A piece stopped by
 # an interrupt (Ctrl+C, or TERM to this script) counts the runs it made; so the campaign can stop
 # at any time and go on later, in this session or another. RUNS=0 makes no runs and only prints.
 #
 # Prints, for each target, the runs this build has made, their rate and the outcome; exits 1 when
-# any target found something, 2 when one did not reach RUNS for another reason.
+# any target found something, 2 when one did not reach RUNS for another reason, 3 when a corpus
+# could not be kept.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +32,7 @@ goal=${RUNS:-10000000}
 jobs=${JOBS:-2}
 piece=${PIECE_SECONDS:-600}
 priority=${NICE:-19}
+keep=${KEEP:-}
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORL_FUZZ=ON -DVORL_TESTS=OFF >/dev/null
@@ -66,7 +72,7 @@ tally_sum() {
 run_piece() {
   local target=$1 id=$2 remaining=$3 dir=$corpora/$1
   local extra=() start status=0 runs finding outcome
-  for corpus in "$fuzz_dir/$target.seeds" "$fuzz_dir/$target.corpus"; do
+  for corpus in "$fuzz_dir/$target.seeds" "$fuzz_dir/$target.corpus" "$root/tests/fuzz/corpus/$target"; do
     [ -d "$corpus" ] && extra+=("$corpus")
   done
   start=$(date +%s)
@@ -109,6 +115,33 @@ run_target() {
   done
 }
 
+# The target's campaign corpus, and what the tree kept of it before, cut down to the inputs that
+# reach something its seeds do not, in place of what the tree kept.
+keep_corpus() {
+  local target=$1 kept=$root/tests/fuzz/corpus/$1 seeds=$fuzz_dir/$1.seeds merged seed
+  local sources=()
+  for corpus in "$kept" "$corpora/$target/corpus"; do
+    [ -d "$corpus" ] && sources+=("$corpus")
+  done
+  merged=$(mktemp -d)
+  # The seeds go first, so that the merge adds only what they do not reach; then they go again.
+  cp -r "$seeds/." "$merged/"
+  if ! "$fuzz_dir/$target" -merge=1 -max_len="${max_len[$target]}" "$merged" "${sources[@]}" \
+      >"$corpora/$target/merge.log" 2>&1; then
+    rm -rf "$merged"
+    echo "$target: the merge failed, the tree's corpus is unchanged (see $corpora/$target/merge.log)" >&2
+    return 1
+  fi
+  for seed in "$seeds"/*; do
+    [ -e "$seed" ] && rm -f "$merged/$(basename "$seed")"
+  done
+  rm -rf "$kept"
+  mkdir -p "$(dirname "$kept")"
+  mv "$merged" "$kept"
+  chmod 755 "$kept"
+  echo "$target: kept $(find "$kept" -type f | wc -l) inputs in tests/fuzz/corpus/$target"
+}
+
 mkdir -p "$corpora"
 workers=()
 stop_workers() {
@@ -147,4 +180,10 @@ for target in "${targets[@]}"; do
   fi
   printf '%-24s %12d %10d  %s\n' "$target" "$runs" $((seconds > 0 ? runs / seconds : 0)) "$outcome"
 done
+
+if [ -n "$keep" ]; then
+  for target in "${targets[@]}"; do
+    keep_corpus "$target" || failed=3
+  done
+fi
 exit $failed
