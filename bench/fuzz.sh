@@ -11,9 +11,10 @@
 # build), findings/ (what libFuzzer writes for a crash, a leak or a hang), last.log (the last
 # piece's output) and tally (the runs and seconds of every piece).
 #
-# KEEP=1 then keeps what the campaign found in the tree: for each target, the inputs of its corpus
-# that reach what its seeds do not, one for each set of features it reaches (libFuzzer's merge),
-# in tests/fuzz/corpus/<target>/, which every short run in ./test reads first. Commit that folder.
+# KEEP=1 then keeps what the campaign found in the tree, in tests/fuzz/corpus/<target>/, which
+# every short run in ./test reads first: the inputs of the target's corpus that reach something
+# neither the seeds nor what the tree kept before reach, one for each new set of features
+# (libFuzzer's merge). Commit that folder.
 #
 # A tally counts for one build of its target: the runs made by a build whose code differs (debug
 # information aside) say nothing about this one, and the count starts again. A piece stopped by
@@ -115,19 +116,19 @@ run_target() {
   done
 }
 
-# The target's campaign corpus, and what the tree kept of it before, cut down to the inputs that
-# reach something its seeds do not, in place of what the tree kept.
+# The tree's corpus of the target, with those of the campaign's inputs added that reach something
+# neither it nor the seeds do. What the tree kept stays as it is, so that a keep changes no more
+# than the campaign found.
 keep_corpus() {
   local target=$1 kept=$root/tests/fuzz/corpus/$1 seeds=$fuzz_dir/$1.seeds merged seed
-  local sources=()
-  for corpus in "$kept" "$corpora/$target/corpus"; do
-    [ -d "$corpus" ] && sources+=("$corpus")
-  done
+  mkdir -p "$corpora/$target/corpus"
   merged=$(mktemp -d)
-  # The seeds go first, so that the merge adds only what they do not reach; then they go again.
-  cp -r "$seeds/." "$merged/"
-  if ! "$fuzz_dir/$target" -merge=1 -max_len="${max_len[$target]}" "$merged" "${sources[@]}" \
-      >"$corpora/$target/merge.log" 2>&1; then
+  # The merge adds to its first folder only what that folder does not reach already; the seeds
+  # leave it afterwards. Every step is checked, because set -e stops nothing in a function called
+  # left of an "||", and a failure must leave the tree's corpus as it was.
+  if ! { cp -r "$seeds/." "$merged/" && { [ ! -d "$kept" ] || cp -r "$kept/." "$merged/"; } &&
+      "$fuzz_dir/$target" -merge=1 -max_len="${max_len[$target]}" "$merged" "$corpora/$target/corpus" \
+        >"$corpora/$target/merge.log" 2>&1; }; then
     rm -rf "$merged"
     echo "$target: the merge failed, the tree's corpus is unchanged (see $corpora/$target/merge.log)" >&2
     return 1
@@ -135,10 +136,7 @@ keep_corpus() {
   for seed in "$seeds"/*; do
     [ -e "$seed" ] && rm -f "$merged/$(basename "$seed")"
   done
-  rm -rf "$kept"
-  mkdir -p "$(dirname "$kept")"
-  mv "$merged" "$kept"
-  chmod 755 "$kept"
+  rm -rf "$kept" && mkdir -p "$(dirname "$kept")" && mv "$merged" "$kept" && chmod 755 "$kept" || return 1
   echo "$target: kept $(find "$kept" -type f | wc -l) inputs in tests/fuzz/corpus/$target"
 }
 
