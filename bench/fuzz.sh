@@ -11,8 +11,8 @@
 # build), findings/ (what libFuzzer writes for a crash, a leak or a hang), last.log (the last
 # piece's output) and tally (the runs and seconds of every piece).
 #
-# KEEP=1 then keeps what the campaign found in the tree, in tests/fuzz/corpus/<target>/, which
-# every short run in ./test reads first: the inputs of the target's corpus that reach something
+# KEEP=1 then keeps what the campaign found in the tree, in KEPT/<target>/ (default
+# tests/fuzz/corpus/), which every short run in ./test reads first: the inputs of the target's corpus that reach something
 # neither the seeds nor what the tree kept before reach, one for each new set of features
 # (libFuzzer's merge). Commit that folder.
 #
@@ -34,6 +34,7 @@ jobs=${JOBS:-2}
 piece=${PIECE_SECONDS:-600}
 priority=${NICE:-19}
 keep=${KEEP:-}
+kept_root=${KEPT:-$root/tests/fuzz/corpus}
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVORL_FUZZ=ON -DVORL_TESTS=OFF >/dev/null
@@ -73,7 +74,7 @@ tally_sum() {
 run_piece() {
   local target=$1 id=$2 remaining=$3 dir=$corpora/$1
   local extra=() start status=0 runs finding outcome
-  for corpus in "$fuzz_dir/$target.seeds" "$fuzz_dir/$target.corpus" "$root/tests/fuzz/corpus/$target"; do
+  for corpus in "$fuzz_dir/$target.seeds" "$fuzz_dir/$target.corpus" "$kept_root/$target"; do
     [ -d "$corpus" ] && extra+=("$corpus")
   done
   start=$(date +%s)
@@ -120,7 +121,7 @@ run_target() {
 # neither it nor the seeds do. What the tree kept stays as it is, so that a keep changes no more
 # than the campaign found.
 keep_corpus() {
-  local target=$1 kept=$root/tests/fuzz/corpus/$1 seeds=$fuzz_dir/$1.seeds merged seed
+  local target=$1 kept=$kept_root/$1 seeds=$fuzz_dir/$1.seeds merged seed
   mkdir -p "$corpora/$target/corpus"
   merged=$(mktemp -d)
   # The merge adds to its first folder only what that folder does not reach already; the seeds
@@ -137,7 +138,7 @@ keep_corpus() {
     [ -e "$seed" ] && rm -f "$merged/$(basename "$seed")"
   done
   rm -rf "$kept" && mkdir -p "$(dirname "$kept")" && mv "$merged" "$kept" && chmod 755 "$kept" || return 1
-  echo "$target: kept $(find "$kept" -type f | wc -l) inputs in tests/fuzz/corpus/$target"
+  echo "$target: kept $(find "$kept" -type f | wc -l) inputs in $kept"
 }
 
 mkdir -p "$corpora"
