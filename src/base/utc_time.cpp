@@ -1,6 +1,7 @@
 #include "base/utc_time.h"
 
 #include <chrono>
+#include <cstdio>
 
 std::int64_t UnixTimeNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -31,4 +32,17 @@ TUtcTime ToUtcTime(std::int64_t moment) {
     t.Month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
     t.Year = static_cast<int>(yearOfEra + era * 400 + (t.Month <= 2 ? 1 : 0));
     return t;
+}
+
+std::string Iso8601Utc(std::int64_t moment) {
+    const TUtcTime t = ToUtcTime(moment);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second);
+    return text;
+}
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return month == 2 && leap ? 29 : kDays[month - 1];
 }
