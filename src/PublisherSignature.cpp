@@ -1,7 +1,7 @@
 #include "PublisherSignature.h"
 
-#include <optional>
 #include <string>
+#include <variant>
 
 #include "base/strutils.h"
 #include "network/memory_stream.h"
@@ -76,18 +76,19 @@ std::string FetchSignatureFile(TNetHTTP& http, UStringView file, UStringView sig
 
 }  // namespace
 
-void CheckPublisherSignature(TNetHTTP& http, UStringView fileName, TDigestStream& download) {
+SignatureFile CheckPublisherSignature(TNetHTTP& http, UStringView fileName, TDigestStream& download) {
     const UString sigName = UString(fileName) + u".sig";
     SignatureBuffer buffer;
     const std::string signatureFile = FetchSignatureFile(http, fileName, sigName, buffer);
-    std::optional<UString> refusal;
+    SignatureVerdict verdict;
     try {
-        refusal = SignatureRefusal(ToUtf8(fileName), download.Digest(), signatureFile, PublisherKey);
+        verdict = VerifySignatureFile(ToUtf8(fileName), download.Digest(), signatureFile, PublisherKey);
     } catch (const platform::ECryptoKeyError&) {
         Unchecked(fileName, u"the publisher key built into this program is not a usable P-256 key");
     } catch (const Exception& e) {
         // The temporary file that cannot be read back, the system's cryptography that fails.
         Unchecked(fileName, OneLine(e.Message()));
     }
-    if (refusal) Refuse(fileName, *refusal);
+    if (const auto* refusal = std::get_if<UString>(&verdict)) Refuse(fileName, *refusal);
+    return std::get<SignatureFile>(std::move(verdict));
 }

@@ -2,22 +2,27 @@
 // vorlnet verify FILE [--key PUBLIC.pem]
 //
 // sign writes FILE.sig beside each FILE, with the private key in KEY.pem (unencrypted PEM, as
-// openssl writes it). verify reads FILE and FILE.sig and says whether the signature verifies with
-// the publisher key built into the updater, or with the public key in PUBLIC.pem, and if not why:
-// the same check, in the same words, as the updater makes before it keeps a download.
+// openssl writes it), naming the file's build as the updater reads it and the time of signing;
+// nothing is written unless every FILE can be signed. verify reads FILE and FILE.sig and says
+// whether the signature verifies with the publisher key built into the updater, or with the public
+// key in PUBLIC.pem, and if not why: the same check, in the same words, as the updater makes before
+// it keeps a download.
 #include "vorlnet_sign.h"
 
 #include <cstdio>
-#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/exception.h"
 #include "base/strutils.h"
+#include "base/utc_time.h"
 #include "platform/crypto.h"
 #include "platform/file_reader.h"
 #include "platform/files.h"
+#include "signing/issued_time.h"
 #include "signing/signature_check.h"
+#include "signing/signed_version.h"
 #include "signing/signing_keys.h"
 #include "vorlConst.h"
 #include "vorlnet_terminal.h"
@@ -56,8 +61,43 @@ Key ReadKey(const std::string& path, Key (*read)(std::string_view)) {
     }
 }
 
-void Sign(const platform::P256PrivateKey& key, const std::string& path) {
-    const std::string text = SignatureFileFor(NameOf(path), DigestOfFile(path), key);
+// A file that vorlnet will not sign.
+class ENotSigned : public Exception {
+public:
+    using Exception::Exception;
+};
+
+std::string VersionOf(const std::string& path) {
+    try {
+        return SignedVersionOf(FromUtf8(path));
+    } catch (const EMalformedSignature& e) {
+        throw ENotSigned(FromUtf8(path) + u" cannot be signed: " + e.Message());
+    }
+}
+
+// A signature is never replaced by one that says it was made earlier: with the clock set back,
+// the newer one would look older than it is. A FILE.sig this vorlnet cannot read is replaced.
+void RefuseGoingBack(const std::string& path, const std::string& issued) {
+    const std::string sigPath = path + ".sig";
+    if (!platform::FileExists(FromUtf8(sigPath))) return;
+    std::string before;
+    try {
+        before = ParseSignatureFile(ReadText(sigPath)).issued;
+    } catch (const EMalformedSignature&) {
+        return;
+    }
+    if (IssuedBefore(issued, before))
+        throw ENotSigned(FromUtf8(sigPath) + u" was issued at " + FromUtf8(before) + u", later than now (" +
+                         FromUtf8(issued) + u"): is the clock set back? A signature is not replaced by an older one.");
+}
+
+std::string SignatureText(const platform::P256PrivateKey& key, const std::string& path, const std::string& issued) {
+    RefuseGoingBack(path, issued);
+    const std::string version = VersionOf(path);
+    return SignatureFileFor(NameOf(path), version, issued, DigestOfFile(path), key);
+}
+
+void Write(const std::string& path, const std::string& text) {
     platform::WriteFileBytes(FromUtf8(path + ".sig"), std::as_bytes(std::span(text.data(), text.size())));
     std::printf("%s.sig written\n", path.c_str());
 }
@@ -71,7 +111,10 @@ int RunSign(int argc, char** argv) {
     }
     return ReportingFailures([&] {
         const platform::P256PrivateKey key = ReadKey<platform::P256PrivateKey>(argv[2], ReadPrivateKey);
-        for (int i = 3; i < argc; ++i) Sign(key, argv[i]);
+        const std::string issued = Iso8601Utc(UnixTimeNow());
+        std::vector<std::string> texts;
+        for (int i = 3; i < argc; ++i) texts.push_back(SignatureText(key, argv[i], issued));
+        for (int i = 3; i < argc; ++i) Write(argv[i], texts[i - 3]);
         return 0;
     });
 }
@@ -95,12 +138,14 @@ int RunVerify(int argc, char** argv) {
                              name.c_str());
                 return 1;
             }
-            const std::optional<UString> refusal = SignatureRefusal(name, digest, ReadText(path + ".sig"), key);
-            if (refusal) {
+            const SignatureVerdict verdict = VerifySignatureFile(name, digest, ReadText(path + ".sig"), key);
+            if (const auto* refusal = std::get_if<UString>(&verdict)) {
                 std::fprintf(stderr, "%s is not signed by %s (%s)\n", name.c_str(), signer.c_str(), ToUtf8(*refusal).c_str());
                 return 1;
             }
-            std::printf("%s is signed by %s\n", name.c_str(), signer.c_str());
+            const SignatureFile& signature = std::get<SignatureFile>(verdict);
+            std::printf("%s is signed by %s\n%s\nissued %s\n", name.c_str(), signer.c_str(),
+                        TerminalText(FromUtf8(VersionLine(signature.version))).c_str(), signature.issued.c_str());
             return 0;
         } catch (const platform::ECryptoKeyError&) {
             std::fprintf(stderr, "%s could not be checked: %s is not a usable P-256 key\n", name.c_str(),

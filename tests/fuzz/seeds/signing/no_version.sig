@@ -1,0 +1,5 @@
+file plxdll.dll
+version
+issued 2026-12-14T05:37:56Z
+sha256 9060e4b5ebd3420d9caa425670cb1feebd60390dc24717fa2718d8f6684a5d3c
+signature mscNmDHwXwkpasXYYtGbBl93ziJbXt2Jx0OE+WHv14rqqcOFdWrQm5ncuodBZWobmEnFuA/1uVBhBcN8+AXPVA==
