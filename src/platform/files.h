@@ -35,4 +35,11 @@ void WriteTextLines(UStringView path, const std::vector<UString>& lines);
 // The whole file. Raises EFOpenError "Cannot open file "%s". %s".
 std::vector<std::byte> ReadFileBytes(UStringView path);
 
+// MoveFileExW(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH), after the
+// source's content has reached the disk: the target is the old file or the whole new one, also if
+// the machine stops half way. Both are on one volume. Raises EFCreateError "Cannot create file
+// "%s". %s" with the target's full path and the system's text (a target in use, say); the source
+// is then left where it was.
+void MoveFileOver(UStringView source, UStringView target);
+
 }  // namespace platform

@@ -11,28 +11,6 @@ namespace {
 
 bool IsAbsolute(UStringView name) { return !name.empty() && name[0] == u'\\'; }
 
-// Registry text is UTF-16LE; a trailing odd byte is no character.
-UString TextUpToNul(const std::vector<std::byte>& data) {
-    UString text;
-    for (size_t i = 0; i + 1 < data.size(); i += 2) {
-        const auto c = static_cast<char16_t>(std::to_integer<unsigned>(data[i]) |
-                                             std::to_integer<unsigned>(data[i + 1]) << 8);
-        if (c == u'\0') break;
-        text += c;
-    }
-    return text;
-}
-
-std::vector<std::byte> TextWithNul(UStringView text) {
-    std::vector<std::byte> data;
-    data.reserve((text.size() + 1) * 2);
-    for (const char16_t c : UString(text) + u'\0') {
-        data.push_back(static_cast<std::byte>(c & 0xFF));
-        data.push_back(static_cast<std::byte>(c >> 8));
-    }
-    return data;
-}
-
 }  // namespace
 
 TRegIniFile::TRegIniFile(UStringView fileName) {
@@ -57,7 +35,7 @@ UString TRegIniFile::ReadString(UStringView section, UStringView ident, UStringV
     if (data.empty()) return {};
     if (type != reg::REG_SZ && type != reg::REG_EXPAND_SZ)
         throw ERegistryException(Format(u"Invalid data type for '%s'", {ident}));
-    return TextUpToNul(data);
+    return reg::TextOf(data);
 }
 
 void TRegIniFile::WriteString(UStringView section, UStringView ident, UStringView value) const {
@@ -66,6 +44,6 @@ void TRegIniFile::WriteString(UStringView section, UStringView ident, UStringVie
         throw ERegistryException(Format(u"Failed to create key %s", {section}));
     key.reset();
     if (OpenSection(section, false, key) != reg::ERROR_SUCCESS) return;
-    if (reg::SetValue(*key, ident, reg::REG_SZ, TextWithNul(value)) != reg::ERROR_SUCCESS)
+    if (reg::SetValue(*key, ident, reg::REG_SZ, reg::TextData(value)) != reg::ERROR_SUCCESS)
         throw ERegistryException(Format(u"Failed to set data for '%s'", {ident}));
 }

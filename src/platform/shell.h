@@ -1,7 +1,7 @@
 #pragma once
 // The shell: ShellExecuteW for documents, folders and programs the user is shown, which nothing
-// waits for; and the elevated start of a command script, which gives back the script's process so
-// that the caller can wait for it and learn how it ended.
+// waits for; and the elevated start of a program, which gives back its process so that the caller
+// can wait for it and learn how it ended.
 #include <cstdint>
 #include <optional>
 
@@ -11,6 +11,7 @@ namespace platform {
 
 using WindowHandle = std::uintptr_t;
 
+inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOW = 5;
 
@@ -31,10 +32,11 @@ public:
     ShellProcess(const ShellProcess&) = delete;
     ShellProcess& operator=(const ShellProcess&) = delete;
 
+    // The system's id of the process.
+    std::uint32_t Id() const;
     // Whether it has ended; never waits.
     bool Ended();
-    // Its exit code once it has ended (a command script's is that of its last command); none
-    // before.
+    // Its exit code once it has ended; none before.
     std::optional<std::uint32_t> ExitCode();
 
 private:
@@ -42,13 +44,14 @@ private:
     std::optional<std::uint32_t> exitCode_;
 };
 
-// Runs a command script elevated, as ShellExecuteW with the verb "runas" does: the system asks the
-// user for consent first. Returns once the script's process has started. A refused consent
-// (ERROR_CANCELLED) or a script that cannot be started raises EOSError
-// "Cannot run "%s". %s" with the script's full path and the system's error text.
-ShellProcess RunElevated(WindowHandle owner, UStringView scriptPath, int showCommand);
+// Runs a program elevated with these parameters (one text, as a command line holds them), as
+// ShellExecuteExW with the verb "runas" does: the system asks the user for consent first. Returns
+// once the program's process has started. A refused consent (ERROR_CANCELLED) or a program that
+// cannot be started raises EOSError "Cannot run "%s". %s" with the program's full path and the
+// system's error text.
+ShellProcess RunElevated(WindowHandle owner, UStringView program, UStringView parameters, int showCommand);
 
 // Raises the error of RunElevated for the system's error number.
-[[noreturn]] void RaiseCannotRun(UStringView scriptPath, int errorNumber);
+[[noreturn]] void RaiseCannotRun(UStringView program, int errorNumber);
 
 }  // namespace platform

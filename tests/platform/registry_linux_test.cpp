@@ -214,6 +214,27 @@ TEST_F(RegistryTest, FileReadsLikeAnExportWithEveryKeyAboveShown) {
     EXPECT_EQ(OpenKey(nullptr, u"Software\\Vorl", middle), ERROR_SUCCESS);
 }
 
+// The machine's hive is a file of its own, under its own root, and keys opened in it stay in it.
+TEST_F(RegistryTest, TheMachinesKeysLiveInAFileOfTheirOwn) {
+    KeyPtr machine;
+    ASSERT_EQ(CreateKey(Hive::LocalMachine, u"Software\\vorl\\Updater", machine), ERROR_SUCCESS);
+    EXPECT_EQ(machine->InHive(), Hive::LocalMachine);
+    Set(*machine, u"plx.exe", REG_SZ, Sz(u"2026-12-14T05:37:56Z"));
+    KeyPtr below;
+    ASSERT_EQ(CreateKey(machine.get(), u"Below", below), ERROR_SUCCESS);
+    EXPECT_EQ(below->InHive(), Hive::LocalMachine);
+
+    EXPECT_FALSE(fs::exists(HiveFile())) << "nothing of it in the current user's hive";
+    const std::string text = ReadWholeFile(prefix_.path() / "hklm.reg");
+    EXPECT_NE(text.find(Utf16File(WithCrLf("[HKEY_LOCAL_MACHINE\\Software\\vorl\\Updater]\n"
+                                           "\"plx.exe\"=\"2026-12-14T05:37:56Z\"\n")).substr(2)),
+              std::string::npos);
+    KeyPtr opened;
+    ASSERT_EQ(OpenKey(Hive::LocalMachine, u"software\\VORL\\updater", opened), ERROR_SUCCESS);
+    EXPECT_EQ(Query(*opened, u"PLX.EXE").data, Sz(u"2026-12-14T05:37:56Z"));
+    EXPECT_EQ(OpenKey(Hive::CurrentUser, u"Software\\vorl\\Updater", opened), ERROR_FILE_NOT_FOUND);
+}
+
 TEST_F(RegistryTest, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
     const KeyPtr first = Create(u"Software\\Ärger");
     const KeyPtr again = Create(u"SOFTWARE\\äRGER\\Sub");

@@ -2,9 +2,9 @@
 // box's links, explorer for the download folder and the support program for "Remote Support", on
 // the machine that runs the tests. Here every call is written to the test's prefix as shell.log,
 // in the lines the Linux shell writes, so one test reads the calls on both; only the elevated
-// start of a command script reaches the real shell, which starts it through the command processor
-// and opens nothing. As on Linux, "no" in the prefix's file "elevation" refuses every elevation
-// prompt the way a user pressing "No" does (wine shows none).
+// start of the install helper reaches the real shell, which opens nothing. As on Linux, "no" in
+// the prefix's file "elevation" refuses every elevation prompt the way a user pressing "No" does
+// (wine shows none).
 // Linked before the program's libraries, these definitions are the ones the program calls.
 #include "platform/shell.h"
 #include "platform/win32/shell_start.h"
@@ -53,10 +53,10 @@ std::intptr_t ShellExecute(WindowHandle, UStringView verb, UStringView file, USt
     return kTaken;
 }
 
-ShellProcess RunElevated(WindowHandle owner, UStringView scriptPath, int showCommand) {
-    Record(u"runas", scriptPath, u"", u"", showCommand);
-    if (ElevationRefused()) RaiseCannotRun(scriptPath, ERROR_CANCELLED);
-    return win32::StartWithShell(owner, u"runas", scriptPath, showCommand);
+ShellProcess RunElevated(WindowHandle owner, UStringView program, UStringView parameters, int showCommand) {
+    Record(u"runas", program, parameters, u"", showCommand);
+    if (ElevationRefused()) RaiseCannotRun(program, ERROR_CANCELLED);
+    return win32::StartWithShell(owner, u"runas", program, parameters, showCommand);
 }
 
 }  // namespace platform

@@ -140,4 +140,17 @@ std::size_t FileReader::Read(std::span<std::byte> buffer) {
     }
 }
 
+void MoveFileOver(UStringView source, UStringView target) {
+    const fs::path from = MapPath(source), to = MapPath(target);
+    const auto fail = [&](int error) {
+        throw EFCreateError(Format(u"Cannot create file \"%s\". %s", {FullPathName(target), ErrorText(error, to)}));
+    };
+    const UniqueFd file(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file || ::fsync(file.get()) != 0) fail(errno);
+    if (::rename(from.c_str(), to.c_str()) != 0) fail(errno);
+    // The new name itself reaches the disk with its folder.
+    const UniqueFd folder(::open(to.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder) ::fsync(folder.get());
+}
+
 }  // namespace platform

@@ -1,7 +1,8 @@
-// The current user's hive is the file <prefix>/hkcu.reg. Each call reads it afresh, so several
-// processes share one registry. A change is made under an exclusive lock on <prefix>/hkcu.reg.lock
-// and lands by renaming a complete new file over the old one: a reader never sees half a file and
-// needs no lock.
+// The current user's hive is the file <prefix>/hkcu.reg, the machine's <prefix>/hklm.reg. Each
+// call reads the file afresh, so several processes share one registry. A change is made under an
+// exclusive lock on the file's name followed by ".lock" and lands by renaming a complete new file
+// over the old one: a reader never sees half a file and needs no lock. Nothing here tells an
+// administrator from a user: every process may change the machine's hive.
 #include "platform/registry.h"
 
 #include <fcntl.h>
@@ -32,8 +33,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kHiveFileName = "hkcu.reg";
-constexpr const char* kLockFileName = "hkcu.reg.lock";
+// A hive's file in the prefix, and the root its sections name.
+struct HiveFile {
+    const char* name;
+    const regfile::RootKey& root;
+};
+
+HiveFile FileOf(Hive hive) {
+    if (hive == Hive::LocalMachine) return {"hklm.reg", regfile::kLocalMachine};
+    return {"hkcu.reg", regfile::kCurrentUser};
+}
 // Far beyond what the program stores; a bigger file is not ours and is not loaded into memory.
 constexpr std::size_t kMaxHiveFileSize = std::size_t{64} << 20;
 
@@ -48,8 +57,8 @@ struct IoFailure {};
 // Held while it lives. Closing the descriptor releases the lock, also when the process dies.
 class WriterLock {
 public:
-    explicit WriterLock(const fs::path& prefix)
-        : fd_(::open((prefix / kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    explicit WriterLock(const fs::path& file)
+        : fd_(::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
         if (!fd_) throw IoFailure{};
         while (::flock(fd_.get(), LOCK_EX) != 0) {
             if (errno != EINTR) throw IoFailure{};
@@ -129,11 +138,11 @@ std::optional<std::vector<std::byte>> ReadHiveBytes(const fs::path& file) {
     }
 }
 
-regfile::Hive LoadHive(const fs::path& file) {
+regfile::Hive LoadHive(const fs::path& file, const regfile::RootKey& root) {
     const auto bytes = ReadHiveBytes(file);
     if (!bytes) return {};
     try {
-        return regfile::Parse(*bytes);
+        return regfile::Parse(*bytes, root);
     } catch (const regfile::ParseError& error) {
         throw ERegistryException(
             Format(u"Registry file \"%s\" is damaged at line %d: %s",
@@ -152,10 +161,10 @@ void RemoveDeadWritersFiles(const fs::path& file) {
     }
 }
 
-void StoreHive(const fs::path& file, const regfile::Hive& hive) {
+void StoreHive(const fs::path& file, const regfile::Hive& hive, const regfile::RootKey& root) {
     RemoveDeadWritersFiles(file);
     TempFile temp(file);
-    temp.Write(regfile::Write(hive));
+    temp.Write(regfile::Write(hive, root));
     temp.Replace(file);
     // The rename itself reaches the disk with the folder; the change is in place either way.
     const UniqueFd folder(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -164,9 +173,10 @@ void StoreHive(const fs::path& file, const regfile::Hive& hive) {
 
 // Runs inspect(hive) on the current content.
 template <typename Inspect>
-long ReadHive(Inspect inspect) {
+long ReadHive(Hive which, Inspect inspect) {
     try {
-        const regfile::Hive hive = LoadHive(Prefix() / kHiveFileName);
+        const HiveFile file = FileOf(which);
+        const regfile::Hive hive = LoadHive(Prefix() / file.name, file.root);
         return inspect(hive);
     } catch (const IoFailure&) {
         return ERROR_ACCESS_DENIED;
@@ -176,24 +186,23 @@ long ReadHive(Inspect inspect) {
 // Runs change(hive, changed) on the current content under the writer lock, and stores the hive
 // when the change succeeded and changed something.
 template <typename Change>
-long ChangeHive(Change change) {
+long ChangeHive(Hive which, Change change) {
     try {
-        const fs::path prefix = Prefix();
-        const fs::path file = prefix / kHiveFileName;
-        const WriterLock lock(prefix);
-        regfile::Hive hive = LoadHive(file);
+        const HiveFile hiveFile = FileOf(which);
+        const fs::path file = Prefix() / hiveFile.name;
+        const WriterLock lock(file);
+        regfile::Hive hive = LoadHive(file, hiveFile.root);
         bool changed = false;
         const long status = change(hive, changed);
-        if (status == ERROR_SUCCESS && changed) StoreHive(file, hive);
+        if (status == ERROR_SUCCESS && changed) StoreHive(file, hive, hiveFile.root);
         return status;
     } catch (const IoFailure&) {
         return ERROR_ACCESS_DENIED;
     }
 }
 
-// The path of subKey below parent, or nothing when that is no usable path.
-std::optional<UString> JoinPath(const Key* parent, UStringView subKey) {
-    UString path = parent ? parent->Path() : UString();
+// The path of subKey below base, or nothing when that is no usable path.
+std::optional<UString> JoinPath(UString path, UStringView subKey) {
     if (!path.empty() && !subKey.empty()) path += u'\\';
     path += subKey;
     // A leading "\" on subKey shows up as an empty name here.
@@ -201,36 +210,50 @@ std::optional<UString> JoinPath(const Key* parent, UStringView subKey) {
     return path;
 }
 
-}  // namespace
+long Exists(Hive hive, const UString& path) {
+    return ReadHive(hive, [&](const regfile::Hive& content) { return content.Find(path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND; });
+}
 
-long CreateKey(const Key* parent, UStringView subKey, KeyPtr& result) {
-    const auto path = JoinPath(parent, subKey);
+long Create(Hive hive, UString base, UStringView subKey, KeyPtr& result) {
+    const auto path = JoinPath(std::move(base), subKey);
     if (!path) return ERROR_INVALID_PARAMETER;
     // Most keys exist already; finding them takes no lock and writes nothing.
-    long status =
-        ReadHive([&](const regfile::Hive& hive) { return hive.Find(*path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND; });
+    long status = Exists(hive, *path);
     if (status == ERROR_FILE_NOT_FOUND) {
-        status = ChangeHive([&](regfile::Hive& hive, bool& changed) {
-            changed = hive.Create(*path);
+        status = ChangeHive(hive, [&](regfile::Hive& content, bool& changed) {
+            changed = content.Create(*path);
             return ERROR_SUCCESS;
         });
     }
-    if (status == ERROR_SUCCESS) result = std::make_unique<Key>(*path);
+    if (status == ERROR_SUCCESS) result = std::make_unique<Key>(*path, hive);
     return status;
+}
+
+long Open(Hive hive, UString base, UStringView subKey, KeyPtr& result) {
+    const auto path = JoinPath(std::move(base), subKey);
+    if (!path) return ERROR_INVALID_PARAMETER;
+    const long status = Exists(hive, *path);
+    if (status == ERROR_SUCCESS) result = std::make_unique<Key>(*path, hive);
+    return status;
+}
+
+}  // namespace
+
+long CreateKey(const Key* parent, UStringView subKey, KeyPtr& result) {
+    return parent ? Create(parent->InHive(), parent->Path(), subKey, result) : Create(Hive::CurrentUser, {}, subKey, result);
 }
 
 long OpenKey(const Key* parent, UStringView subKey, KeyPtr& result) {
-    const auto path = JoinPath(parent, subKey);
-    if (!path) return ERROR_INVALID_PARAMETER;
-    const long status =
-        ReadHive([&](const regfile::Hive& hive) { return hive.Find(*path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND; });
-    if (status == ERROR_SUCCESS) result = std::make_unique<Key>(*path);
-    return status;
+    return parent ? Open(parent->InHive(), parent->Path(), subKey, result) : Open(Hive::CurrentUser, {}, subKey, result);
 }
+
+long CreateKey(Hive hive, UStringView subKey, KeyPtr& result) { return Create(hive, {}, subKey, result); }
+
+long OpenKey(Hive hive, UStringView subKey, KeyPtr& result) { return Open(hive, {}, subKey, result); }
 
 long QueryValue(const Key& key, UStringView valueName, std::uint32_t* type, std::vector<std::byte>* data) {
     if (regfile::KeyPathProblem(key.Path())) return ERROR_INVALID_PARAMETER;
-    return ReadHive([&](const regfile::Hive& hive) {
+    return ReadHive(key.InHive(), [&](const regfile::Hive& hive) {
         const regfile::Key* found = hive.Find(key.Path());
         const regfile::Value* value = found ? found->FindValue(valueName) : nullptr;
         if (!value) return ERROR_FILE_NOT_FOUND;
@@ -242,7 +265,7 @@ long QueryValue(const Key& key, UStringView valueName, std::uint32_t* type, std:
 
 long SetValue(const Key& key, UStringView valueName, std::uint32_t type, std::span<const std::byte> data) {
     if (regfile::KeyPathProblem(key.Path()) || regfile::ValueNameProblem(valueName)) return ERROR_INVALID_PARAMETER;
-    return ChangeHive([&](regfile::Hive& hive, bool& changed) {
+    return ChangeHive(key.InHive(), [&](regfile::Hive& hive, bool& changed) {
         regfile::Key* found = hive.Find(key.Path());
         if (!found) return ERROR_FILE_NOT_FOUND;
         changed = found->SetValue(valueName, type, std::vector<std::byte>(data.begin(), data.end()));

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "base/command_line.h"
 #include "base/strutils.h"
 #include "platform/files.h"
-#include "platform/module.h"
 #include "platform/paths.h"
 #include "platform/posix/spawn.h"
 #include "platform/posix/prefix_log.h"
@@ -34,28 +34,6 @@ bool IsWebAddress(UStringView file) {
     return file.starts_with(u"http://") || file.starts_with(u"https://") || file.starts_with(u"mailto:");
 }
 
-// The command processor stands beside the program; test programs live elsewhere in the build.
-fs::path CommandProcessor() {
-    const fs::path beside = fs::path(ToUtf8(ModuleFileName())).parent_path() / "vorlcmd";
-    if (::access(beside.c_str(), X_OK) == 0) return beside;
-    return fs::path(VORL_BUILD_DIR) / "vorlcmd";
-}
-
-std::vector<std::string> SplitParameters(UStringView parameters) {
-    std::vector<std::string> out;
-    std::string current;
-    bool quoted = false;
-    for (const char c : ToUtf8(parameters)) {
-        if (c == '"') quoted = !quoted;
-        else if (c == ' ' && !quoted) {
-            if (!current.empty()) out.push_back(std::move(current));
-            current.clear();
-        } else current += c;
-    }
-    if (!current.empty()) out.push_back(std::move(current));
-    return out;
-}
-
 // "VORL_DESKTOP=none" says that nobody sits at this machine (a test run, a server): what would be
 // shown to the user, a browser, a folder window or a Windows program, is only logged then.
 bool HasDesktop() {
@@ -63,18 +41,19 @@ bool HasDesktop() {
     return !desktop || LowerAscii(*desktop) != u"none";
 }
 
+std::vector<std::string> Arguments(UStringView parameters) {
+    std::vector<std::string> out;
+    for (const UString& argument : SplitCommandLine(parameters)) out.push_back(ToUtf8(argument));
+    return out;
+}
+
 void Start(UStringView file, UStringView parameters, UStringView directory) {
-    const fs::path folder = directory.empty() ? fs::path() : MapPath(directory);
-    if (EndsWithNoCase(file, u".bat") || EndsWithNoCase(file, u".cmd")) {
-        // The script's path stays a Windows path: the command processor maps it as we do.
-        SpawnDetached({CommandProcessor().string(), ToUtf8(file)}, folder);
-        return;
-    }
     if (!HasDesktop()) return;
+    const fs::path folder = directory.empty() ? fs::path() : MapPath(directory);
     if (EndsWithNoCase(file, u".exe")) {
         if (const auto wine = FindProgram("wine")) {
             std::vector<std::string> argv = {wine->string(), MapPath(file).string()};
-            for (std::string& p : SplitParameters(parameters)) argv.push_back(std::move(p));
+            for (std::string& p : Arguments(parameters)) argv.push_back(std::move(p));
             SpawnDetached(argv, folder);
         }
     } else if (const auto opener = FindProgram("xdg-open")) {
@@ -103,14 +82,16 @@ std::intptr_t ShellExecute(WindowHandle, UStringView verb, UStringView file, USt
     return kTaken;
 }
 
-// As the shell does, a script that is not there fails before anyone is asked for consent.
-ShellProcess RunElevated(WindowHandle, UStringView scriptPath, int showCommand) {
-    LogCall(u"runas", scriptPath, u"", u"", showCommand);
-    if (!FileExists(scriptPath)) RaiseCannotRun(scriptPath, ENOENT);
-    if (ElevationRefused()) RaiseCannotRun(scriptPath, ECANCELED);
-    // The script's path stays a Windows path: the command processor maps it as we do.
-    const pid_t process = SpawnChild({CommandProcessor().string(), ToUtf8(scriptPath)}, {});
-    if (process < 0) RaiseCannotRun(scriptPath, errno);
+// As the shell does, a program that is not there fails before anyone is asked for consent. Nothing
+// here is more privileged than the caller: "elevated" only means the consent was given.
+ShellProcess RunElevated(WindowHandle, UStringView program, UStringView parameters, int showCommand) {
+    LogCall(u"runas", program, parameters, u"", showCommand);
+    if (!FileExists(program)) RaiseCannotRun(program, ENOENT);
+    if (ElevationRefused()) RaiseCannotRun(program, ECANCELED);
+    std::vector<std::string> argv = {MapPath(program).string()};
+    for (std::string& argument : Arguments(parameters)) argv.push_back(std::move(argument));
+    const pid_t process = SpawnChild(argv, {});
+    if (process < 0) RaiseCannotRun(program, errno);
     return ShellProcess(process);
 }
 

@@ -24,6 +24,8 @@ ShellProcess::~ShellProcess() {
 ShellProcess::ShellProcess(ShellProcess&& other) noexcept
     : handle_(std::exchange(other.handle_, 0)), exitCode_(other.exitCode_) {}
 
+std::uint32_t ShellProcess::Id() const { return static_cast<std::uint32_t>(handle_); }
+
 bool ShellProcess::Ended() { return ExitCode().has_value(); }
 
 std::optional<std::uint32_t> ShellProcess::ExitCode() {

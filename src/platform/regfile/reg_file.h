@@ -70,7 +70,7 @@ private:
     std::unordered_map<UString, std::size_t> valueIndex_;  // folded name -> position
 };
 
-// The whole hive: the root key stands for HKEY_CURRENT_USER.
+// The whole hive: the root key stands for the hive's root (HKEY_CURRENT_USER, say).
 struct Hive {
     Key root;
 

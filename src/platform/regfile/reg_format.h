@@ -11,7 +11,13 @@
 namespace platform::regfile {
 
 inline constexpr UStringView kHeader = u"Windows Registry Editor Version 5.00";
-inline constexpr UStringView kRootName = u"HKEY_CURRENT_USER";
+// The root key a file's sections name: its full name, or the short one the reader also takes.
+struct RootKey {
+    UStringView name;
+    UStringView shortName;
+};
+inline constexpr RootKey kCurrentUser{u"HKEY_CURRENT_USER", u"HKCU"};
+inline constexpr RootKey kLocalMachine{u"HKEY_LOCAL_MACHINE", u"HKLM"};
 inline constexpr std::uint32_t kRegSz = 1;
 inline constexpr std::uint32_t kRegBinary = 3;
 inline constexpr std::uint32_t kRegDword = 4;

@@ -18,7 +18,6 @@ namespace platform::regfile {
 namespace {
 
 constexpr UStringView kOldHeader = u"REGEDIT4";
-constexpr UStringView kRootShortName = u"HKCU";
 
 bool StartsNoCase(UStringView text, UStringView prefix) {
     return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
@@ -133,7 +132,7 @@ struct Data {
 
 class Parser {
 public:
-    explicit Parser(UStringView text) : text_(text) {}
+    Parser(UStringView text, const RootKey& root) : text_(text), root_(root) {}
 
     Hive Run() {
         const auto header = NextLine();
@@ -155,6 +154,7 @@ public:
 
 private:
     UStringView text_;
+    RootKey root_;
     std::size_t pos_ = 0;
     std::size_t lineNo_ = 0;  // of the line NextLine returned last
     Hive hive_;
@@ -181,8 +181,8 @@ private:
         const UStringView inside = line.substr(1, line.size() - 2);
         const std::size_t slash = inside.find(u'\\');
         const UStringView root = inside.substr(0, slash);
-        if (!EqualNoCase(root, kRootName) && !EqualNoCase(root, kRootShortName)) {
-            Fail(lineNo_, Format(u"the root key \"%s\" is not %s", {root, kRootName}));
+        if (!EqualNoCase(root, root_.name) && !EqualNoCase(root, root_.shortName)) {
+            Fail(lineNo_, Format(u"the root key \"%s\" is not %s", {root, root_.name}));
         }
         const UStringView path = slash == UStringView::npos ? UStringView() : inside.substr(slash + 1);
         if (slash != UStringView::npos && path.empty()) Fail(lineNo_, u"a key name in the path is empty");
@@ -315,9 +315,9 @@ private:
 ParseError::ParseError(std::size_t line, UString problem)
     : line_(line), problem_(std::move(problem)), what_("line " + std::to_string(line) + ": " + ToUtf8(problem_)) {}
 
-Hive Parse(std::span<const std::byte> bytes) {
+Hive Parse(std::span<const std::byte> bytes, const RootKey& root) {
     const UString text = Decode(bytes);
-    return Parser(text).Run();
+    return Parser(text, root).Run();
 }
 
 }  // namespace platform::regfile

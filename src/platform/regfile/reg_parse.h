@@ -8,6 +8,7 @@
 
 #include "base/ustring.h"
 #include "platform/regfile/reg_file.h"
+#include "platform/regfile/reg_format.h"
 
 namespace platform::regfile {
 
@@ -26,7 +27,8 @@ private:
 };
 
 // Takes UTF-16LE with a byte-order mark, the older "REGEDIT4" format in Windows-1252, or UTF-8
-// with or without a byte-order mark. Text that is not valid in its encoding raises ParseError.
-Hive Parse(std::span<const std::byte> bytes);
+// with or without a byte-order mark. Text that is not valid in its encoding, or a section under
+// another root than root, raises ParseError.
+Hive Parse(std::span<const std::byte> bytes, const RootKey& root = kCurrentUser);
 
 }  // namespace platform::regfile

@@ -60,10 +60,10 @@ UString Quoted(UStringView text) {
 
 class Writer {
 public:
-    UString Run(const Hive& hive) {
+    UString Run(const Hive& hive, const RootKey& root) {
         Line(kHeader);
         Line(u"");
-        path_ = kRootName;
+        path_ = root.name;
         if (!hive.root.Values().empty()) WriteSection(hive.root);
         WriteChildren(hive.root);
         return std::move(out_);
@@ -123,9 +123,9 @@ private:
 
 }  // namespace
 
-std::vector<std::byte> Write(const Hive& hive) {
+std::vector<std::byte> Write(const Hive& hive, const RootKey& root) {
     std::vector<std::byte> out{std::byte{0xFF}, std::byte{0xFE}};
-    const std::vector<std::byte> text = ToUtf16Le(Writer().Run(hive));
+    const std::vector<std::byte> text = ToUtf16Le(Writer().Run(hive, root));
     out.insert(out.end(), text.begin(), text.end());
     return out;
 }

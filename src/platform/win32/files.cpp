@@ -82,4 +82,18 @@ std::vector<std::byte> ReadFileBytes(UStringView path) {
     }
 }
 
+// Flushed through a handle of its own, which shares nothing that could change it meanwhile.
+void MoveFileOver(UStringView source, UStringView target) {
+    const auto fail = [&] {
+        throw EFCreateError(Format(u"Cannot create file \"%s\". %s", {FullPathName(target), LastErrorText()}));
+    };
+    const std::wstring from = Wide(source);
+    {
+        const UniqueHandle file(::CreateFileW(from.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file || !::FlushFileBuffers(file.get())) fail();
+    }
+    if (!::MoveFileExW(from.c_str(), Wide(target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) fail();
+}
+
 }  // namespace platform

@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-#include "platform/win32/windows_api.h"
+#include "base/command_line.h"
+#include "platform/win32/wide.h"
 
 namespace platform {
 
@@ -22,5 +23,21 @@ void PrepareProcess() {
 }
 
 bool StandardErrorIsTerminal() { return ::_isatty(::_fileno(stderr)) != 0; }
+
+// The wide command line itself: the C runtime's argv is in the ANSI code page, which cannot hold
+// every name.
+std::vector<UString> ProgramArguments(int, char**) {
+    return SplitCommandLine(AfterProgramName(win32::FromWide(::GetCommandLineW())));
+}
+
+// Asked for by name: the call is in kernel32 since Windows 8 (and 7 with its update), and an
+// older system without it leaves the search as it was.
+void LoadLibrariesFromSystemOnly() {
+    using SetDirectories = BOOL(WINAPI*)(DWORD);
+    const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
+    const auto set = reinterpret_cast<SetDirectories>(
+        reinterpret_cast<void*>(::GetProcAddress(kernel, "SetDefaultDllDirectories")));
+    if (set) set(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
 
 }  // namespace platform

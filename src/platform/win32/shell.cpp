@@ -23,8 +23,8 @@ std::intptr_t ShellExecute(WindowHandle owner, UStringView verb, UStringView fil
     return reinterpret_cast<std::intptr_t>(result);
 }
 
-ShellProcess RunElevated(WindowHandle owner, UStringView scriptPath, int showCommand) {
-    return win32::StartWithShell(owner, u"runas", scriptPath, showCommand);
+ShellProcess RunElevated(WindowHandle owner, UStringView program, UStringView parameters, int showCommand) {
+    return win32::StartWithShell(owner, u"runas", program, parameters, showCommand);
 }
 
 }  // namespace platform
