@@ -8,7 +8,9 @@
 # fails by 404 (the file is missing), "Update PLX DLL" fails by a TCP reset part way through
 # the body (bench/reset_peer.py stands in front of nginx, answers that one file itself and
 # resets the connection after 0 to 8 MiB of it; everything else it passes to nginx). The
-# published build never matches, so every command downloads. Each failing command reports its
+# published build never matches, so every command downloads; none is installed, for the files
+# carry no version and are announced as 9.9.9.9, which the window refuses once the download is
+# saved, before anything runs elevated. Each failing command reports its
 # exception by mail, as on a workstation: the mail sink of tests/peers/serve_peers.py takes them.
 # Samples the process every 0.2 s: requests served so far, RSS, descriptors, threads; prints the
 # first sample after the tenth command and the highest figures after it.
@@ -20,7 +22,7 @@ commands=${COMMANDS:-1000}
 . "$root/bench/lib.sh"
 require_programs /usr/sbin/nginx /usr/bin/curl
 
-bench_build "$build" updater vorlcmd vorl_demo vorlnet
+bench_build "$build" updater vorl-install vorl_demo vorlnet
 
 make_work
 resizer=

@@ -7,8 +7,8 @@
 # test key the build trusts, as a publisher signs a release), and runs alternately,
 # RUNS times each (default 5): the updater on a fresh workstation prefix with the script
 # "click Button1", timed from start to exit (the log must end with "Application plx.exe
-# Updated..."), and curl. The updater's time includes its copy script, which it waits for, and the
-# comparison of the installed file with the download.
+# Updated..."), and curl. The updater's time includes the install helper, which it waits for, and
+# the check of the installed file against the signature.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,7 +18,7 @@ size_mib=${SIZE_MIB:-512}
 . "$root/bench/lib.sh"
 require_programs /usr/sbin/nginx /usr/bin/curl /usr/bin/time
 
-bench_build "$build" updater vorlcmd vorl_demo vorlnet
+bench_build "$build" updater vorl-install vorl_demo vorlnet
 updater=$build/updater
 
 make_work
@@ -49,8 +49,8 @@ run_updater() {
   /usr/bin/time -v -o "$work/time.txt" "$updater" --headless --script "$work/script.txt" > "$work/out.txt" 2>&1
   grep -q '^log Application plx.exe Updated...$' "$work/out.txt" || { echo "the update failed:" >&2; cat "$work/out.txt" >&2; exit 1; }
   cmp -s "$work/prefix/drive_d/Downloads/plx.exe" "$folder/plx.exe" || { echo "wrong download" >&2; exit 1; }
+  cmp -s "$work/prefix/drive_c/Program Files (x86)/vorl/plx/plx.exe" "$folder/plx.exe" || { echo "wrong install" >&2; exit 1; }
   time_figures "$work/time.txt"
-  for _ in $(seq 600); do grep -q '^done' "$work/prefix/cmd.log" 2>/dev/null && break; sleep 0.1; done
   leftovers=$((${leftovers:-0} + $(find "$work/prefix/temp" -type f ! -name lock 2>/dev/null | wc -l)))
 }
 

@@ -7,8 +7,8 @@
 # by vorlnet.exe under wine, untimed) from nginx on loopback,
 # and runs RUNS times (default 3), each time on the workstation laid anew: updater.exe with the
 # script "click Button1" under wine (the log must end with "Application plx.exe Updated...");
-# then, untimed, everything in the wine prefix runs to its end, update.bat through wine's own
-# cmd included, and the download and the installed file must have the published file's SHA-256.
+# then, untimed, everything in the wine prefix runs to its end, and the download and the installed
+# file must have the published file's SHA-256.
 # Between the updater's runs curl fetches the same file from the same nginx, for comparison.
 #
 # Figures of each run:
@@ -112,7 +112,7 @@ run_updater() {
   end=$(date +%s.%N)
   wait "$sampler"
   grep -q '^log Application plx.exe Updated...' "$work/out.txt" || { echo "the update failed:" >&2; cat "$work/out.txt" >&2; exit 1; }
-  # update.bat copies the download into place through wine's cmd: its end, and the prefix's.
+  # Everything of the prefix has ended.
   wineserver -w
   [ "$(sha256sum < "$demo/prefix/drive_d/Downloads/plx.exe" | cut -d' ' -f1)" = "$published" ] \
     || { echo "the download differs from the published file" >&2; exit 1; }

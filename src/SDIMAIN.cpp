@@ -45,7 +45,7 @@ void TSDIAppForm::FormCreate() {
 
 void TSDIAppForm::ProbeComponents() {
     for (const ComponentRow& row : InstalledComponents()) {
-        const UString file = row.InstalledFile();
+        const UString file = row.file.InstalledFile();
         const bool installed = platform::FileExists(file);
         if (row.presenceLabel) (this->*row.presenceLabel)->SetText(installed ? row.foundText : row.missingText);
         (this->*row.button)->SetEnabled(installed);

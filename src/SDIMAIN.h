@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "CommandScript.h"
+#include "InstallHelper.h"
 #include "abcDialog.h"
 #include "base/exception.h"
 #include "crashreport/crash_report_events.h"
 #include "network/net_ftp.h"
 #include "network/net_http.h"
+#include "platform/crypto.h"
 #include "base/ustring.h"
 #include "ui/actions.h"
 #include "ui/comctrls.h"
@@ -92,8 +93,8 @@ public:
     // The message box the commands share; made first at start-up.
     TabcMessageDialog* MessageDialog = nullptr;
 
-    // How long a command waits for a command script it has to see finished.
-    std::chrono::milliseconds CommandScriptWaitLimit = kCommandScriptWaitLimit;
+    // How long a command waits for the install helper to finish.
+    std::chrono::milliseconds HelperWaitLimit = kHelperWaitLimit;
 
     // The activity log: the only two things the commands do with it.
     void ClearLog() {
@@ -142,12 +143,14 @@ private:
     void ConnectUpdateButtons();
     void UpdateComponent(const ComponentRow& row);
     // Whether the server publishes another build than the installed one; failed tells a check
-    // that could not be made from one that found the builds equal.
-    bool IsUpdateAvailable(UStringView installedFile, UStringView versionFile, bool& failed);
-    void DownloadAndInstall(UStringView fileName, UStringView subFolder);
-    // Raises unless the install target now holds the downloaded bytes.
-    void ConfirmInstalled(UStringView fileName, UStringView downloaded, UStringView target, std::uint32_t exitCode);
-    void WriteCopyScript(UStringView scriptPath, UStringView source, UStringView target);
+    // that could not be made from one that found the builds equal, published is the trimmed text
+    // the server announced.
+    bool IsUpdateAvailable(UStringView installedFile, UStringView versionFile, bool& failed, UString& published);
+    // announcedVersion: the published text the update was found with, which the signed file must be.
+    void DownloadAndInstall(UStringView fileName, UStringView subFolder, UStringView announcedVersion);
+    // Raises unless the helper ended well and the install target now holds the signed bytes.
+    void ConfirmInstalled(UStringView fileName, UStringView target, const platform::Sha256Digest& signedDigest,
+                          const HelperRun& run);
     void GetVersionDate1Click();
     // Publishing the updater's own build.
     void PostVersionDate1Click();
@@ -163,7 +166,6 @@ private:
     void ConnectMaintenanceCommands();
     void InstallPLXRemoteIcon1Click();
     void RemoveDuplicateShortcuts1Click();
-    void WriteDeleteScript(UStringView scriptPath, UStringView target);
     void QuickSupport1Click();
 
     UString ReadVersionInfo(const std::vector<UString>& keys, UStringView fileName) const;

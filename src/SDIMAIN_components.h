@@ -1,8 +1,9 @@
 #pragma once
-// The four installed components: where each lives, how the main window shows it, and where its
-// updates come from.
+// The four installed components as the main window shows them: each one's controls and texts,
+// beside the files the update step installs.
 #include <array>
 
+#include "InstallTargets.h"
 #include "SDIMAIN.h"
 
 struct TSDIAppForm::ComponentRow {
@@ -11,13 +12,8 @@ struct TSDIAppForm::ComponentRow {
     UStringView foundText, missingText;
     ui::TLabel* TSDIAppForm::*buildLabel;
     UStringView buildPrefix;
-    UStringView versionFile;   // in the update folder: the published build
-    UStringView downloadFile;  // in the update folder, and the installed file's name
-    UStringView subFolder;     // below the installation root
+    const ComponentFile& file;
     UStringView availableText, completeText;
-
-    // InstallRoot + sub-folder + "\" + file: where the component is installed and replaced.
-    UString InstalledFile() const;
 };
 
 // In the order the window probes them.

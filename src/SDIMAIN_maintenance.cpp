@@ -2,9 +2,11 @@
 // starting the remote-support program.
 #include "SDIMAIN.h"
 
-#include "CommandScript.h"
+#include "InstallHelper.h"
+#include "InstallTargets.h"
 #include "PublisherSignature.h"
 #include "base/format.h"
+#include "install/install_check.h"
 #include "network/download_stream.h"
 #include "network/save_download.h"
 #include "platform/files.h"
@@ -13,25 +15,10 @@
 
 namespace {
 
-constexpr UStringView kInstallerFile = u"InstPLXRIcon.exe";
-constexpr UStringView kInstallerSwitches = u"/SP- /VERYSILENT /SUPPRESSMSGBOXES";
 // A bare name: the program is looked for in the current folder, not beside the updater.
 constexpr UStringView kQuickSupportProgram = u"TeamViewerQS_en-idcr5mw2kq.exe";
 
-struct Shortcut {
-    UStringView link;
-    UStringView logLine;
-    UStringView scriptName;
-};
-
-constexpr Shortcut kShortcuts[] = {
-    {u"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\TKR & PLX\\PLX.lnk", u"Deleting shortcut PLX",
-     u"\\delshortcut1.bat"},
-    {u"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\TKR & PLX\\TKR.lnk", u"Deleting shortcut TKR",
-     u"\\delshortcut2.bat"},
-    {u"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\TKR & PLX\\DV.lnk", u"Deleting shortcut DV",
-     u"\\delshortcut3.bat"},
-};
+bool Done(const HelperRun& run) { return run.exitCode == static_cast<std::uint32_t>(InstallOutcome::Done); }
 
 }  // namespace
 
@@ -42,49 +29,54 @@ void TSDIAppForm::ConnectMaintenanceCommands() {
 }
 
 // The whole installer has arrived, and its signature verified, before its file is written: a
-// download that fails or is not the publisher's leaves the earlier installer and script as they
-// were, and runs nothing.
+// download that fails or is not the publisher's leaves the earlier installer as it was, and runs
+// nothing. The helper runs the installer from a folder of its own, once it has checked it there,
+// and waits for it.
 void TSDIAppForm::InstallPLXRemoteIcon1Click() {
+    const UString file(kRemoteIconInstaller);
     ClearLog();
     TDownloadStream buffer;
     TDigestStream received(buffer);
     Log(u"Downloading install file....");
-    NetHTTP1.Get(UpdateBaseUrl() + UString(kInstallerFile), received);
-    CheckPublisherSignature(NetHTTP1, kInstallerFile, received);
+    NetHTTP1.Get(UpdateBaseUrl() + file, received);
+    const SignatureFile signature = CheckPublisherSignature(NetHTTP1, file, received);
     Log(u"Saving to file...");
-    const UString installer = DownloadDir + u"\\" + UString(kInstallerFile);
+    const UString installer = DownloadDir + u"\\" + file;
     SaveDownload(buffer, installer);
     Log(u"Install file saved...");
-    const UString script = DownloadDir + u"\\installRIcon.bat";
-    WriteCommandScript(script,
-                       {u"\"" + ScriptablePath(script, installer) + u"\"  " + UString(kInstallerSwitches), u"pause"});
-    // The script ends waiting for a key in its console, so nothing here waits for it.
-    StartCommandScript(*this, script);
+    if (const auto refused = InstallRefusalFor(file, signature, std::nullopt, installer))
+        throw EInstallStepError(refused->message);
+    const UString helper = InstallHelperPath(u"The remote icon was not added");
+    const HelperPayload payload{SignatureFileText(signature), installer};
+    const HelperRun run = RunInstallHelper(*this, helper, {HelperCommand::Kind::Installer, file}, &payload,
+                                           HelperWaitLimit, u"the install of the remote icon");
+    if (!Done(run)) {
+        const std::uint32_t installerExitCode = run.reply ? run.reply->installerExitCode : 0;
+        throw EInstallStepError(HelperOutcomeMessage(run.exitCode, {file, {}, installerExitCode}));
+    }
     Log(u"Remote Icon Added to Program Group...");
 }
 
+// One elevated run of the helper for each link there is, each deleting the link of its row.
 void TSDIAppForm::RemoveDuplicateShortcuts1Click() {
     ClearLog();
     Repaint();
-    for (const Shortcut& shortcut : kShortcuts) {
-        if (!platform::FileExists(shortcut.link)) continue;
-        Log(shortcut.logLine);
-        const UString script = DownloadDir + UString(shortcut.scriptName);
-        WriteDeleteScript(script, shortcut.link);
-        Log(u"Batch File created");
-        const std::uint32_t exitCode =
-            RunCommandScript(*this, script, CommandScriptWaitLimit, u"the removal of " + UString(shortcut.link));
-        if (platform::FileExists(shortcut.link)) {
-            throw ECommandScriptError(Format(u"The shortcut \"%s\" is still there after its delete command. It may be "
-                                             u"in use; the delete command ended with exit code %d.",
-                                             {shortcut.link, static_cast<std::int64_t>(exitCode)}));
-        }
+    for (std::size_t row = 0; row < kShortcutLinks.size(); ++row) {
+        const UStringView link = kShortcutLinks[row].link;
+        if (!platform::FileExists(link)) continue;
+        Log(kShortcutLinks[row].logLine);
+        const UString helper = InstallHelperPath(u"The shortcut \"" + UString(link) + u"\" was not deleted");
+        HelperCommand command{HelperCommand::Kind::Shortcut};
+        command.shortcutRow = static_cast<int>(row + 1);
+        const HelperRun run =
+            RunInstallHelper(*this, helper, command, nullptr, HelperWaitLimit, u"the removal of " + UString(link));
+        if (!Done(run)) throw EInstallStepError(HelperOutcomeMessage(run.exitCode, {link, link}));
+        if (platform::FileExists(link))
+            throw EInstallStepError(Format(u"The shortcut \"%s\" is still there after the install helper deleted it. "
+                                           u"It may be in use.",
+                                           {link}));
         Log(u"Delete executed... File left");
     }
-}
-
-void TSDIAppForm::WriteDeleteScript(UStringView scriptPath, UStringView target) {
-    WriteCommandScript(scriptPath, {u"Del \"" + ScriptablePath(scriptPath, target) + u"\""});
 }
 
 void TSDIAppForm::QuickSupport1Click() {

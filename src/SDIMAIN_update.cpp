@@ -2,8 +2,7 @@
 // the progress bar that follows every transfer.
 #include "SDIMAIN.h"
 
-#include "CommandScript.h"
-#include "FileCompare.h"
+#include "InstallHelper.h"
 #include "PublisherSignature.h"
 #include "SDIMAIN_components.h"
 #include "VersionInfo.h"
@@ -11,11 +10,13 @@
 #include "base/failure_text.h"
 #include "base/format.h"
 #include "base/strutils.h"
+#include "install/install_check.h"
 #include "network/memory_stream.h"
 #include "network/save_download.h"
 #include "platform/files.h"
 #include "platform/module.h"
 #include "platform/paths.h"
+#include "signing/file_digest.h"
 #include "ui/application.h"
 #include "vorlConst.h"
 
@@ -35,10 +36,11 @@ void TSDIAppForm::UpdateComponent(const ComponentRow& row) {
     ClearLog();
     button->SetEnabled(false);
     bool failed = false;
-    if (IsUpdateAvailable(row.InstalledFile(), row.versionFile, failed)) {
+    UString published;
+    if (IsUpdateAvailable(row.file.InstalledFile(), row.file.versionFile, failed, published)) {
         label->SetBold(true);
         label->SetText(row.availableText);
-        DownloadAndInstall(row.downloadFile, row.subFolder);
+        DownloadAndInstall(row.file.downloadFile, row.file.subFolder, published);
         label->SetBold(true);
         label->SetText(row.completeText);
     } else {
@@ -56,10 +58,11 @@ std::string TSDIAppForm::Fetch(UStringView fileName) {
 
 // A check that cannot be made is no update, but says why in the log rather than passing for an
 // up-to-date component.
-bool TSDIAppForm::IsUpdateAvailable(UStringView installedFile, UStringView versionFile, bool& failed) {
+bool TSDIAppForm::IsUpdateAvailable(UStringView installedFile, UStringView versionFile, bool& failed,
+                                    UString& published) {
     const UString installed = ReadVersionInfo(kVersionKeys, installedFile);
     try {
-        const UString published = Trim(FromAnsi(Fetch(versionFile)));
+        published = Trim(FromAnsi(Fetch(versionFile)));
         Log(u"Build " + published + u" available");
         return published != Trim(installed);
     } catch (const Exception& e) {
@@ -71,12 +74,13 @@ bool TSDIAppForm::IsUpdateAvailable(UStringView installedFile, UStringView versi
     return false;
 }
 
-void TSDIAppForm::DownloadAndInstall(UStringView fileName, UStringView subFolder) {
+// The download is checked against its signature as it arrives, and against the version it was
+// announced with once it is saved; only then is the install helper asked to put it in place, which
+// checks it all again in a folder only administrators write.
+void TSDIAppForm::DownloadAndInstall(UStringView fileName, UStringView subFolder, UStringView announcedVersion) {
     const UString file(fileName);
     const UString downloaded = DownloadDir + u"\\" + file;
-    const UString script = DownloadDir + u"\\update.bat";
     platform::DeleteFile(downloaded);
-    platform::DeleteFile(script);
     ProgressBar1->SetPosition(0);
     Repaint();  // the cleared log and bold label, before the wait
 
@@ -88,51 +92,48 @@ void TSDIAppForm::DownloadAndInstall(UStringView fileName, UStringView subFolder
     TDigestStream received(buffer);
     Log(u"Downloading " + file);
     NetHTTP1.Get(UpdateBaseUrl() + file, received);
-    CheckPublisherSignature(NetHTTP1, file, received);
+    const SignatureFile signature = CheckPublisherSignature(NetHTTP1, file, received);
     Log(u"Saving to file...");
     SaveDownload(buffer, downloaded);
     Log(file + u" saved...");
-    // A save that leaves no file would have the script copy nothing.
+    // A save that leaves no file would hand the helper nothing.
     if (!platform::FileExists(downloaded))
         throw EFCreateError(Format(u"%s was not saved: there is no file \"%s\" after writing it.",
                                    {file, platform::FullPathName(downloaded)}));
+    if (const auto refused = InstallRefusalFor(file, signature, announcedVersion, downloaded))
+        throw EInstallStepError(refused->message);
     Log(u"Creating update command...");
     const UString target = UString(InstallRoot) + UString(subFolder) + u"\\" + file;
-    WriteCopyScript(script, downloaded, target);
+    const UString helper = InstallHelperPath(file + u" was not installed");
+    const HelperCommand command{HelperCommand::Kind::Component, file, UString(announcedVersion)};
+    const HelperPayload payload{SignatureFileText(signature), downloaded};
     Log(u"Executing update command...Prompt may need action");
-    const std::uint32_t exitCode = RunCommandScript(*this, script, CommandScriptWaitLimit, u"the install of " + file);
-    ConfirmInstalled(file, downloaded, target, exitCode);
+    const HelperRun run = RunInstallHelper(*this, helper, command, &payload, HelperWaitLimit, u"the install of " + file);
+    ConfirmInstalled(file, target, signature.digest, run);
     Log(u"Update command executed...");
     Log(u"Cleaning up...");
     Log(u"Temp Files deleted...");
     Log(u"Application " + file + u" Updated...");
 }
 
-// What counts is the file the user runs, not the script's exit code: a copy over a component in
-// use fails, and a command processor that misreads a path may copy nothing and say little.
-void TSDIAppForm::ConfirmInstalled(UStringView fileName, UStringView downloaded, UStringView target,
-                                   std::uint32_t exitCode) {
-    const auto code = static_cast<std::int64_t>(exitCode);
-    if (!platform::FileExists(target)) {
-        throw ECommandScriptError(Format(u"%s was not installed: there is no file \"%s\". The update command ended "
-                                         u"with exit code %d.",
-                                         {fileName, target, code}));
-    }
+// What counts is the file the user runs, and that it holds the bytes the publisher signed, not
+// what the helper said of its work.
+void TSDIAppForm::ConfirmInstalled(UStringView fileName, UStringView target, const platform::Sha256Digest& signedDigest,
+                                   const HelperRun& run) {
+    const std::uint32_t installerExitCode = run.reply ? run.reply->installerExitCode : 0;
+    if (run.exitCode != static_cast<std::uint32_t>(InstallOutcome::Done))
+        throw EInstallStepError(HelperOutcomeMessage(run.exitCode, {fileName, target, installerExitCode}));
+    if (!platform::FileExists(target))
+        throw EInstallStepError(Format(u"%s was not installed: there is no file \"%s\".", {fileName, target}));
+    platform::Sha256Digest installed{};
     try {
-        if (SameFileContent(downloaded, target)) return;
+        installed = DigestOfFile(target);
     } catch (const EStreamError& e) {
-        throw ECommandScriptError(Format(u"%s is not confirmed as replaced: %s It may be in use; the update command "
-                                         u"ended with exit code %d.",
-                                         {fileName, e.Message(), code}));
+        throw EInstallStepError(Format(u"%s is not confirmed as installed: %s", {fileName, e.Message()}));
     }
-    throw ECommandScriptError(Format(u"%s was not replaced: the installed file \"%s\" is not the downloaded one. It "
-                                     u"may be in use; the update command ended with exit code %d.",
-                                     {fileName, target, code}));
-}
-
-void TSDIAppForm::WriteCopyScript(UStringView scriptPath, UStringView source, UStringView target) {
-    WriteCommandScript(scriptPath, {u"Copy \"" + ScriptablePath(scriptPath, source) + u"\" \"" +
-                                        ScriptablePath(scriptPath, target) + u"\" /Y"});
+    if (installed != signedDigest)
+        throw EInstallStepError(Format(u"%s was not installed: the file \"%s\" is not the one %s.sig was made for.",
+                                       {fileName, target, fileName}));
 }
 
 void TSDIAppForm::SetUpdateButtonsEnabled(bool enabled) {

@@ -33,8 +33,6 @@ UString UpdateBaseUrl();
 // The publisher's public key: a downloaded file is kept or run only when its signature verifies
 // with it. Chosen when the program is built (the CMake option VORL_PUBLISHER_KEY).
 extern const platform::P256PublicKey PublisherKey;
-// Where the components are installed: this, a sub-folder, "\" and the file's name.
-inline constexpr UStringView InstallRoot = u"C:\\Program Files (x86)\\vorl\\";
 
 // The publisher's FTP account, where "Post Version Date" uploads the updater's build. The host
 // is a name of its own domain; FtpHost and FtpPort give it with this machine's overrides.

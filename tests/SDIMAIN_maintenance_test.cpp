@@ -1,5 +1,6 @@
 // The maintenance commands end to end: the remote-icon installer against nginx and a server that
-// fails, the shortcut removal carried out by the command processor.
+// fails, run by the install helper from a folder of its own; the shortcut removal carried out by
+// the helper, one link a run.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "peers/loopback_port.h"
 #include "peers/nginx.h"
 #include "peers/scripted_server.h"
+#include "install/machine_record.h"
 #include "support/drive_c.h"
 #include "support/environment.h"
 #include "support/held_file.h"
@@ -43,6 +45,8 @@ protected:
     void SetUp() override {
         updateUrl_.Set(server_.Url(kFolder));
         UseDownloadFolder(u"dl");
+        // The installer runs below the installation root, which the helper may make.
+        driveC_.WillMake("Program Files (x86)/vorl/Staging/run");
         fs::create_directories(Downloads());
     }
 
@@ -58,36 +62,17 @@ protected:
         server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe", installer_);
         server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe.sig", SignatureFileOf("InstPLXRIcon.exe", installer_));
     }
-    // The program's name of a file below drive D:, as a script holds it and as a log line shows it.
-    std::string OnD(std::u16string_view rest) const { return ToUtf8(prefix_.WindowsPath('d', rest)); }
+    // The program's name of a file below drive D:, as a log line shows it.
     std::string LoggedOnD(std::u16string_view rest) const { return EscapeForLine(prefix_.WindowsPath('d', rest)); }
     fs::path Link(const std::string& name) const { return driveC_.Path(kStartMenu + name); }
     void PlaceLink(const std::string& name) { driveC_.Write(kStartMenu + name, "link"); }
     std::string ShellLog() const { return ReadWholeFile(prefix_.path() / "shell.log"); }
+    static std::string Helper() { return EscapeForLine(FromUtf8(VORL_INSTALL_HELPER_PATH)); }
+    // The folder below which the helper makes a folder of its own for each run of the installer.
+    fs::path StagingRoot() const { return driveC_.Path("Program Files (x86)/vorl/Staging"); }
 
     // The workstation has no proxy: the publisher's (COMPUTERNAME tells the Linux stand-in so).
     static ScriptRun Run(const std::string& script) { return RunUpdaterScript(script, WithoutProxy()); }
-
-    // The installer's script ends in "pause". Windows documents that it waits for a key, in the
-    // console the script got, which no test presses; wine's command processor, whose console gives
-    // it no input here, goes on at once, so under wine that script ends like any other.
-    static std::size_t PausedInstallerScripts() {
-#ifdef _WIN32
-        return UnderWine() ? 0 : 1;
-#else
-        return 0;
-#endif
-    }
-
-#ifdef _WIN32
-    // The command line the installer in folder (below drive D:) was started with, once it was
-    // (boundedly).
-    std::string InstallerCommandLine(const fs::path& folder) const {
-        const fs::path args = folder / "InstPLXRIcon.exe.args";
-        for (int i = 0; i < 500 && !fs::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return ReadWholeFile(args);
-    }
-#endif
 
     const std::string installer_ = InstallerBytes();
     NginxPeer server_;
@@ -106,45 +91,30 @@ TEST_F(Maintenance, InstallDownloadsTheInstallerAndRunsItSilently) {
     EXPECT_EQ(run.Log(), (Lines{"Downloading install file....", "Saving to file...", "Install file saved...",
                                 "Remote Icon Added to Program Group..."}));
     EXPECT_EQ(ReadWholeFile(Downloads() / "InstPLXRIcon.exe"), installer_);
-    EXPECT_EQ(ReadWholeFile(Downloads() / "installRIcon.bat"),
-              "\"" + OnD(u"dl\\InstPLXRIcon.exe") + "\"  /SP- /VERYSILENT /SUPPRESSMSGBOXES\r\npause\r\n");
-    EXPECT_EQ(ShellLog(), "runas\t" + LoggedOnD(u"dl\\installRIcon.bat") + "\t\t\t1\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Downloads()), fs::directory_iterator()), 1) << "no script";
+    EXPECT_TRUE(ShellLog().starts_with("runas\t" + Helper() + "\tinstaller InstPLXRIcon.exe ")) << ShellLog();
     EXPECT_EQ(run.output.substr(run.output.rfind("progress")), "progress 100\nclipboard \n")
         << "the bar stays where the download left it";
-    [[maybe_unused]] const std::string trace = WaitForScripts(prefix_, 1, PausedInstallerScripts());
+    EXPECT_TRUE(RecordedIssued(u"InstPLXRIcon.exe").has_value()) << "the time it was signed is kept";
 #ifndef _WIN32
-    // The command processor's stand-in starts the installer under wine with its three switches.
-    EXPECT_NE(trace.find("\"D:\\dl\\InstPLXRIcon.exe\"  /SP- /VERYSILENT /SUPPRESSMSGBOXES\texit 0\n"),
-              std::string::npos) << trace;
-    EXPECT_EQ(ReadWholeFile(wine_.ArgsFile()),
-              (Downloads() / "InstPLXRIcon.exe").string() + "\n/SP-\n/VERYSILENT\n/SUPPRESSMSGBOXES\n");
+    // Run under wine, from a folder of the helper's own that is gone again, with its three switches.
+    const std::string args = ReadWholeFile(wine_.ArgsFile());
+    EXPECT_TRUE(args.starts_with(StagingRoot().string() + "/")) << args;
+    EXPECT_TRUE(args.ends_with("/InstPLXRIcon.exe\n/SP-\n/VERYSILENT\n/SUPPRESSMSGBOXES\n")) << args;
+    EXPECT_FALSE(fs::exists(StagingRoot()));
 #else
-    // The command processor started the installer with its three switches.
-    EXPECT_EQ(InstallerCommandLine(Downloads()), "\"" + OnD(u"dl\\InstPLXRIcon.exe") + "\"  /SP- /VERYSILENT /SUPPRESSMSGBOXES");
+    // The installer wrote how it was started beside itself, which keeps its folder; nothing else is left.
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::recursive_directory_iterator(StagingRoot()))
+        if (entry.is_regular_file()) left.push_back(entry.path());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].filename(), "InstPLXRIcon.exe.args");
+    EXPECT_EQ(ReadWholeFile(left[0]), "\"C:\\Program Files (x86)\\vorl\\Staging\\" + left[0].parent_path().filename().string() +
+                                          "\\InstPLXRIcon.exe\" /SP- /VERYSILENT /SUPPRESSMSGBOXES");
 #endif
 }
 
-TEST_F(Maintenance, APercentInTheDownloadFolderIsWrittenDoubled) {
-    fs::create_directories(prefix_.Drive('d') / "100% dl");
-    UseDownloadFolder(u"100% dl");
-    ServeInstaller();
-    PlaceLink("DV.lnk");
-    Run("invoke InstallPLXRemoteIcon1\ninvoke RemoveDuplicateShortcuts1\n");
-    EXPECT_EQ(ReadWholeFile(prefix_.Drive('d') / "100% dl/installRIcon.bat"),
-              "\"" + OnD(u"100%% dl\\InstPLXRIcon.exe") + "\"  /SP- /VERYSILENT /SUPPRESSMSGBOXES\r\npause\r\n");
-    EXPECT_EQ(ReadWholeFile(prefix_.Drive('d') / "100% dl/delshortcut3.bat"),
-              "Del \"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\TKR & PLX\\DV.lnk\"\r\n");
-    WaitForScripts(prefix_, 2, PausedInstallerScripts());
-#ifndef _WIN32
-    EXPECT_EQ(ReadWholeFile(wine_.ArgsFile()).substr(0, ReadWholeFile(wine_.ArgsFile()).find('\n')),
-              (prefix_.path() / "drive_d/100% dl/InstPLXRIcon.exe").string());
-#else
-    EXPECT_TRUE(InstallerCommandLine(prefix_.Drive('d') / "100% dl").starts_with("\"" + OnD(u"100% dl\\InstPLXRIcon.exe\"")));
-#endif
-    EXPECT_FALSE(fs::exists(Link("DV.lnk")));
-}
-
-// Whatever stops the download, the installer and script of an earlier run stay as they were.
+// Whatever stops the download, the installer of an earlier run stays as it was.
 TEST_F(Maintenance, AFailedInstallerDownloadLeavesEarlierFilesUntouched) {
     ScriptedServer cutShort([](ScriptedConnection& connection) {
         connection.ReadRequest();
@@ -159,7 +129,6 @@ TEST_F(Maintenance, AFailedInstallerDownloadLeavesEarlierFilesUntouched) {
     };
     for (const Case& c : cases) {
         WriteWholeFile(Downloads() / "InstPLXRIcon.exe", "earlier installer");
-        WriteWholeFile(Downloads() / "installRIcon.bat", "earlier script\r\n");
         updateUrl_.Set(c.url);
         const ScriptRun run = Run("invoke InstallPLXRemoteIcon1\ndump\n");
         const Lines log = run.Log();
@@ -167,39 +136,40 @@ TEST_F(Maintenance, AFailedInstallerDownloadLeavesEarlierFilesUntouched) {
         EXPECT_EQ(log[0], "Downloading install file....") << c.failure;
         EXPECT_EQ(log[1], c.failure);
         EXPECT_EQ(ReadWholeFile(Downloads() / "InstPLXRIcon.exe"), "earlier installer") << c.failure;
-        EXPECT_EQ(ReadWholeFile(Downloads() / "installRIcon.bat"), "earlier script\r\n") << c.failure;
         EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log")) << c.failure;
     }
 }
 
-// An installer the publisher did not sign is never saved or run.
+// An installer the publisher did not sign, or signed as something it is not, is never run.
 TEST_F(Maintenance, AnUnsignedInstallerIsNeverRun) {
     server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe", installer_);
-    struct Case { std::optional<std::string> signatureFile; std::string reason; };
+    struct Case { std::optional<std::string> signatureFile; std::string failure; bool saved; };
+    const std::string unsigned_ = "InstPLXRIcon.exe is not signed by the publisher (";
     const Case cases[] = {
-        {std::nullopt, "the update folder holds no InstPLXRIcon.exe.sig: HTTP/1.1 404 Not Found"},
-        {SignatureFileOf("InstPLXRIcon.exe", installer_, Signer::Untrusted), "the signature does not match"},
-        {SignatureFileOf("InstPLXRIcon.exe", installer_ + "x"), "its SHA-256 is not the one InstPLXRIcon.exe.sig was made for"},
+        {std::nullopt, unsigned_ + "the update folder holds no InstPLXRIcon.exe.sig: HTTP/1.1 404 Not Found); nothing was installed.", false},
+        {SignatureFileOf("InstPLXRIcon.exe", installer_, Signer::Untrusted), unsigned_ + "the signature does not match); nothing was installed.", false},
+        {SignatureFileOf("InstPLXRIcon.exe", installer_ + "x"),
+         unsigned_ + "its SHA-256 is not the one InstPLXRIcon.exe.sig was made for); nothing was installed.", false},
+        {SignatureFileOf("InstPLXRIcon.exe", installer_, Signer::TestKey, {"2.0", std::nullopt}),
+         "InstPLXRIcon.exe was not installed: it is signed as version 2.0, but the file itself is a file with no version.",
+         true},
     };
     for (const Case& c : cases) {
         WriteWholeFile(Downloads() / "InstPLXRIcon.exe", "earlier installer");
-        WriteWholeFile(Downloads() / "installRIcon.bat", "earlier script\r\n");
         const fs::path served = server_.Root() / kFolder.substr(1) / "InstPLXRIcon.exe.sig";
         if (c.signatureFile) server_.Serve(kFolder.substr(1) + "InstPLXRIcon.exe.sig", *c.signatureFile);
         else fs::remove(served);
         const ScriptRun run = Run("invoke InstallPLXRemoteIcon1\ndump\n");
-        EXPECT_EQ(run.Log(), (Lines{"Downloading install file....", "InstPLXRIcon.exe is not signed by the publisher (" +
-                                                                        c.reason + "); nothing was installed."}));
-        EXPECT_EQ(ReadWholeFile(Downloads() / "InstPLXRIcon.exe"), "earlier installer") << c.reason;
-        EXPECT_EQ(ReadWholeFile(Downloads() / "installRIcon.bat"), "earlier script\r\n") << c.reason;
-        EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log")) << c.reason << ": no call to the shell";
+        EXPECT_EQ(run.Log().back(), c.failure);
+        EXPECT_EQ(ReadWholeFile(Downloads() / "InstPLXRIcon.exe"), c.saved ? installer_ : "earlier installer") << c.failure;
+        EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log")) << c.failure << ": nothing run elevated";
 #ifndef _WIN32
-        EXPECT_FALSE(fs::exists(wine_.ArgsFile())) << c.reason << ": nothing started";
+        EXPECT_FALSE(fs::exists(wine_.ArgsFile())) << c.failure << ": nothing started";
 #endif
     }
 }
 
-TEST_F(Maintenance, InstallIntoAMissingFolderStopsBeforeTheScript) {
+TEST_F(Maintenance, InstallIntoAMissingFolderStopsBeforeTheHelper) {
     ServeInstaller();
     UseDownloadFolder(u"Missing");
     const ScriptRun run = Run("invoke InstallPLXRemoteIcon1\ndump\n");
@@ -209,64 +179,65 @@ TEST_F(Maintenance, InstallIntoAMissingFolderStopsBeforeTheScript) {
     EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
 }
 
+#ifndef _WIN32
+// The helper waits for the installer, and an installer that fails fails the command with its code.
+TEST_F(Maintenance, AnInstallerThatFailsFailsTheCommandWithItsExitCode) {
+    ServeInstaller();
+    const FakeProgram failing(prefix_.path(), "wine", FakeProgram::Kind::Recording, 3);
+    const ScriptRun run = Run("invoke InstallPLXRemoteIcon1\ndump\n");
+    EXPECT_EQ(run.Log(), (Lines{"Downloading install file....", "Saving to file...", "Install file saved...",
+                                "InstPLXRIcon.exe ended with exit code 3."}));
+    EXPECT_FALSE(RecordedIssued(u"InstPLXRIcon.exe").has_value()) << "only an installer that worked is recorded";
+    EXPECT_FALSE(fs::exists(StagingRoot()));
+}
+#endif
+
 TEST_F(Maintenance, RemoveShortcutsDeletesOnlyTheLinksThatExist) {
-    struct Case { std::vector<std::string> present; Lines log; std::vector<std::string> scripts; };
+    struct Case { std::vector<std::string> present; Lines log; std::vector<std::string> rows; };
     const Case cases[] = {
-        {{"TKR.lnk"}, {"Deleting shortcut TKR", "Batch File created", "Delete executed... File left"},
-         {"delshortcut2.bat"}},
+        {{"TKR.lnk"}, {"Deleting shortcut TKR", "Delete executed... File left"}, {"2"}},
         {{}, {}, {}},
         {{"PLX.lnk", "DV.lnk"},
-         {"Deleting shortcut PLX", "Batch File created", "Delete executed... File left", "Deleting shortcut DV",
-          "Batch File created", "Delete executed... File left"},
-         {"delshortcut1.bat", "delshortcut3.bat"}},
+         {"Deleting shortcut PLX", "Delete executed... File left", "Deleting shortcut DV", "Delete executed... File left"},
+         {"1", "3"}},
     };
     for (const Case& c : cases) {
         for (const std::string& link : c.present) PlaceLink(link);
         const ScriptRun run = Run("invoke RemoveDuplicateShortcuts1\ndump\n");
         EXPECT_EQ(run.Log(), c.log) << c.present.size();
-        std::vector<std::string> written;
-        for (const auto& entry : fs::directory_iterator(Downloads())) written.push_back(entry.path().filename().string());
-        std::sort(written.begin(), written.end());
-        EXPECT_EQ(written, c.scripts);
-        for (const std::string& script : c.scripts) {
-            const std::string link = script == "delshortcut1.bat" ? "PLX" : script == "delshortcut2.bat" ? "TKR" : "DV";
-            EXPECT_EQ(ReadWholeFile(Downloads() / script),
-                      "Del \"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\TKR & PLX\\" + link + ".lnk\"\r\n");
-            EXPECT_NE(ShellLog().find("runas\t" + LoggedOnD(u"dl\\" + FromUtf8(script)) + "\t\t\t1\n"), std::string::npos)
-                << ShellLog();
-        }
-        // The command processor carries the deletions out.
-        WaitForScripts(prefix_, c.scripts.size());
+        EXPECT_TRUE(fs::is_empty(Downloads())) << "no script is written";
+        std::string runs;
+        for (const std::string& row : c.rows) runs += "runas\t" + Helper() + "\tshortcut " + row + "\t\t0\n";
+        EXPECT_EQ(ShellLog(), runs) << "one elevated run of the helper a link, named by its row";
         for (const std::string& link : c.present) EXPECT_FALSE(fs::exists(Link(link))) << link;
-        for (const std::string& script : c.scripts) fs::remove(Downloads() / script);
         fs::remove(prefix_.path() / "shell.log");
-        fs::remove(prefix_.path() / "cmd.log");
     }
 }
 
-// A command that cannot confirm its script's work fails through the crash reporter, and the
+// A command whose elevated step cannot do its work fails through the crash reporter, and the
 // removal goes no further than the row that failed.
-TEST_F(Maintenance, AScriptThatCannotDoItsWorkFailsTheCommand) {
+TEST_F(Maintenance, AnElevatedStepThatCannotDoItsWorkFailsTheCommand) {
     ServeInstaller();
     const std::string plxLink =
         EscapeForLine(u"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\TKR & PLX\\PLX.lnk");
-    const std::string refused = std::string("\". ") + CanceledByUserText();
+    const std::string refused = "Cannot run \"" + Helper() + "\". " + CanceledByUserText();
+    const std::string missing = std::string(VORL_INSTALL_HELPER_PATH) + ".missing";
     struct Case {
         const char* name;
         const char* command;
-        bool holdPlxLink, refuseElevation;
+        bool holdPlxLink, refuseElevation, helperMissing;
         Lines log;
     };
     const Case cases[] = {
-        {"a link in use", "RemoveDuplicateShortcuts1", true, false,
-         {"Deleting shortcut PLX", "Batch File created",
-          "The shortcut \"" + plxLink + "\" is still there after its delete command. It may be in use; the delete "
-          "command ended with exit code 0."}},
-        {"a refused prompt for a delete script", "RemoveDuplicateShortcuts1", false, true,
-         {"Deleting shortcut PLX", "Batch File created", "Cannot run \"" + LoggedOnD(u"dl\\delshortcut1.bat") + refused}},
-        {"a refused prompt for the installer script", "InstallPLXRemoteIcon1", false, true,
-         {"Downloading install file....", "Saving to file...", "Install file saved...",
-          "Cannot run \"" + LoggedOnD(u"dl\\installRIcon.bat") + refused}},
+        {"a link in use", "RemoveDuplicateShortcuts1", true, false, false,
+         {"Deleting shortcut PLX", "The shortcut \"" + plxLink + "\" could not be deleted. It may be in use."}},
+        {"a refused prompt for a link", "RemoveDuplicateShortcuts1", false, true, false,
+         {"Deleting shortcut PLX", refused}},
+        {"a missing helper for a link", "RemoveDuplicateShortcuts1", false, false, true,
+         {"Deleting shortcut PLX", "The shortcut \"" + plxLink + "\" was not deleted: the install helper \"" +
+                                       EscapeForLine(FromUtf8(missing)) + "\" is missing. Reinstall vorl Updater."}},
+        {"a refused prompt for the installer", "InstallPLXRemoteIcon1", false, true, false,
+         {"Downloading install file....", "Saving to file...", "Install file saved...", refused}},
     };
     std::vector<std::string> notHere;
     for (const Case& c : cases) {
@@ -274,6 +245,7 @@ TEST_F(Maintenance, AScriptThatCannotDoItsWorkFailsTheCommand) {
         PlaceLink("PLX.lnk");
         PlaceLink("TKR.lnk");
         if (c.refuseElevation) WriteWholeFile(prefix_.path() / "elevation", "no\n");
+        const ChangedVariable helper("VORL_INSTALL_HELPER", c.helperMissing ? std::optional<std::string>(missing) : std::nullopt);
         std::unique_ptr<HeldFile> held;
         if (c.holdPlxLink) held = std::make_unique<HeldFile>(Link("PLX.lnk"), prefix_);
         if (held && !held->Refused().empty()) {
@@ -285,22 +257,10 @@ TEST_F(Maintenance, AScriptThatCannotDoItsWorkFailsTheCommand) {
         EXPECT_EQ(run.Log(), c.log);
         EXPECT_TRUE(fs::exists(Link("PLX.lnk")));
         EXPECT_TRUE(fs::exists(Link("TKR.lnk"))) << "the later rows are not done";
-        EXPECT_FALSE(fs::exists(Downloads() / "delshortcut2.bat"));
         fs::remove(prefix_.path() / "elevation");
     }
-    EXPECT_EQ(ShellLog().find("runas\t" + LoggedOnD(u"dl\\delshortcut2.bat")), std::string::npos) << ShellLog();
+    EXPECT_EQ(ShellLog().find("\tshortcut 2\t"), std::string::npos) << ShellLog();
     if (!notHere.empty()) GTEST_SKIP() << "the other cases passed; not possible here: " << ::testing::PrintToString(notHere);
-}
-
-TEST_F(Maintenance, ADeleteScriptThatCannotBeWrittenEndsTheRemoval) {
-    UseDownloadFolder(u"Missing");
-    PlaceLink("PLX.lnk");
-    PlaceLink("TKR.lnk");
-    const ScriptRun run = Run("invoke RemoveDuplicateShortcuts1\ndump\n");
-    EXPECT_EQ(run.Log(), (Lines{"Deleting shortcut PLX", "Cannot create file \"" + LoggedOnD(u"Missing\\delshortcut1.bat") +
-                                                             "\". " + PathNotFoundText()}));
-    EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
-    EXPECT_TRUE(fs::exists(Link("TKR.lnk")));
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ protected:
     }
     void Publish(const std::string& name, const std::string& bytes) { server_.Serve(kUpdateFolder.substr(1) + name, bytes); }
     // A component as the publisher puts it in the update folder: with its signature beside it.
-    void PublishSigned(const std::string& name, const std::string& bytes) {
+    void PublishSigned(const std::string& name, const std::string& bytes, const SignedAs& as = {}) {
         Publish(name, bytes);
-        Publish(name + ".sig", SignatureFileOf(name, bytes));
+        Publish(name + ".sig", SignatureFileOf(name, bytes, Signer::TestKey, as));
     }
     std::filesystem::path Installed(const std::string& file) { return driveC_.Path("Program Files (x86)/vorl/" + file); }
     void Install(const std::string& file, const std::string& bytes) { driveC_.Write("Program Files (x86)/vorl/" + file, bytes); }
@@ -53,14 +53,8 @@ protected:
     std::string OnD(std::u16string_view rest) const { return ToUtf8(prefix_.WindowsPath('d', rest)); }
     std::string LoggedOnD(std::u16string_view rest) const { return EscapeForLine(prefix_.WindowsPath('d', rest)); }
 
-    // The copy script the command waited for. The Linux command processor's trace must say the
-    // copy went well; Windows' keeps none, and the tests read the file it replaced.
-    void WaitForCopy() {
-        [[maybe_unused]] const std::string trace = WaitForScripts(prefix_, 1);
-#ifndef _WIN32
-        EXPECT_NE(trace.find("\tok\n"), std::string::npos) << trace;
-#endif
-    }
+    // The shell's log: the elevated start of the install helper, one line each.
+    std::string ShellLog() const { return ReadWholeFile(prefix_.path() / "shell.log"); }
 
     NginxPeer server_;
     DriveCFiles driveC_{prefix_};

@@ -47,12 +47,12 @@ TEST_F(Update, ASaveThatFailsLeavesNoPartialFile) {
     EXPECT_EQ(log.back(), "Stream write error. File too large.");
     EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update available");
     EXPECT_FALSE(fs::exists(Downloads() / "plx.exe")) << "no partial download";
-    EXPECT_FALSE(fs::exists(Downloads() / "update.bat"));
     EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.14", "plx.exe"));
 }
 
 // The save goes through a link to /dev/null that the download folder, held unchanged, keeps in
-// place: the save succeeds, yet no file is there to copy, and the install stops before any script.
+// place: the save succeeds, yet no file is there to hand over, and the install stops before the
+// helper is started.
 TEST_F(Update, ASaveThatLeavesNoFileStopsTheInstall) {
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
     Publish("PLXVersion.txt", "1.0.0.15");
@@ -70,7 +70,7 @@ TEST_F(Update, ASaveThatLeavesNoFileStopsTheInstall) {
     EXPECT_EQ(log.back(), "plx.exe was not saved: there is no file \"D:\\\\Downloads\\\\plx.exe\" after writing it.");
     EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update available");
     EXPECT_EQ(run.Field("Button1", "enabled"), "0");
-    EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log")) << "no script is run";
+    EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log")) << "nothing is run elevated";
     EXPECT_TRUE(ReadWholeFile(Installed("plx/plx.exe")) == DemoFile("1.0.0.14", "plx.exe"));
 }
 

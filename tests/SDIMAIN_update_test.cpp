@@ -1,5 +1,5 @@
 // Update checks, downloads and installs end to end, through the script driver against nginx and
-// scripted servers; the component is replaced by the command processor running the copy script.
+// scripted servers; the component is put in place by the install helper the window starts.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,7 +17,6 @@
 #include "SDIMAIN_update_fixture.h"
 #include "peers/loopback_port.h"
 #include "peers/scripted_server.h"
-#include "platform/oem_codepage.h"
 #include "support/held_file.h"
 #include "peers/tinyproxy.h"
 #include "support/leftovers.h"
@@ -68,12 +67,9 @@ TEST_F(Update, AnOlderInstalledBuildIsReplacedByThePublishedOne) {
     EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update complete");
     EXPECT_EQ(run.Field("lblPLXVDate", "bold"), "1");
     EXPECT_EQ(run.Field("Button1", "enabled"), "1");
-    EXPECT_EQ(ReadWholeFile(Downloads() / "update.bat"),
-              "Copy \"" + OnD(u"Downloads\\plx.exe") + "\" \"C:\\Program Files (x86)\\vorl\\plx\\plx.exe\" /Y\r\n");
-    EXPECT_EQ(ReadWholeFile(prefix_.path() / "shell.log"), "runas\t" + LoggedOnD(u"Downloads\\update.bat") + "\t\t\t1\n");
-    WaitForCopy();
     EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.15", "plx.exe"));
     EXPECT_EQ(ReadWholeFile(Downloads() / "plx.exe"), DemoFile("1.0.0.15", "plx.exe")) << "the download stays";
+    EXPECT_EQ(FilesIn(Downloads()), Lines{"plx.exe"}) << "no script beside it";
 }
 
 // The dumps of one run, each as a run of its own, so that Field and Log read each.
@@ -96,14 +92,7 @@ TEST_F(Update, UpdatedIsShownOnlyWhenTheNewBuildIsInstalled) {
     const Component plx{"Button1", "lblPLXVDate", "plx.exe", "plx/plx.exe", "PLX"};
     const Component tkr{"Button2", "lblTKRVDate", "tkr.exe", "tkr/tkr.exe", "TKR"};
     const std::string plxTarget = EscapeForLine(u"C:\\Program Files (x86)\\vorl\\plx\\plx.exe");
-#ifdef _WIN32
-    // The holding program shares nothing, not even reading, so the result cannot be read back.
-    const std::string inUse = "plx.exe is not confirmed as replaced: Cannot open file \"" + plxTarget + "\". " +
-                              SharingViolationText() + " It may be in use; the update command ended with exit code 1.";
-#else
-    const std::string inUse = "plx.exe was not replaced: the installed file \"" + plxTarget +
-                              "\" is not the downloaded one. It may be in use; the update command ended with exit code 1.";
-#endif
+    const std::string inUse = "plx.exe was not installed: the file \"" + plxTarget + "\" could not be replaced. It may be in use.";
     struct Click { const Component& component; std::string failure; };  // no failure: updated
     struct Case {
         const char* name;
@@ -117,7 +106,7 @@ TEST_F(Update, UpdatedIsShownOnlyWhenTheNewBuildIsInstalled) {
         {"an accented download folder", u"Dossier Ren\u00e9e\\sub dir", false, false, {{plx, ""}}},
         {"two update buttons back to back", u"Downloads", false, false, {{plx, ""}, {tkr, ""}}},
         {"a refused elevation prompt", u"Downloads", false, true,
-         {{plx, "Cannot run \"" + LoggedOnD(u"Downloads\\update.bat") + "\". " + CanceledByUserText()}}},
+         {{plx, "Cannot run \"" + EscapeForLine(FromUtf8(VORL_INSTALL_HELPER_PATH)) + "\". " + CanceledByUserText()}}},
     };
     for (const Component& c : {plx, tkr}) {
         Publish(std::string(c.name) + "Version.txt", "1.0.0.15\r\n");
@@ -164,21 +153,23 @@ TEST_F(Update, UpdatedIsShownOnlyWhenTheNewBuildIsInstalled) {
                 << file << (failure.empty() ? " is the new build" : " is the old build still");
         }
         fs::remove(prefix_.path() / "elevation");
-        fs::remove(prefix_.path() / "cmd.log");
     }
     if (!notHere.empty()) GTEST_SKIP() << "the other cases passed; not possible here: " << ::testing::PrintToString(notHere);
 }
 
+// Any difference is an update. The published file, which has no version of its own, is signed as
+// such, so only the empty text announces it truly: every other update is refused after the download.
 TEST_F(Update, PublishedTextIsComparedWholeAndTrimmed) {
     PublishSigned("tkr.exe", "MZ new");
+    const std::string refused = "tkr.exe was not installed: it is signed as a file with no version, but version ";
     struct Case { std::string published; std::string label; Lines logged; };
     const Case cases[] = {
         {"  1.0.0.16 Beta \r\n\r\n", "No update required", {"Build 1.0.0.16 Beta available"}},
         {"\t1.0.0.16 Beta", "No update required", {"Build 1.0.0.16 Beta available"}},
-        {"\xEF\xBB\xBF" "1.0.0.16 Beta\r\n", "TKR Update complete", {"Build \xC3\xAF\xC2\xBB\xC2\xBF" "1.0.0.16 Beta available"}},
-        {"1.0.0.16 Beta\r\n1.0.0.16 Beta", "TKR Update complete", {"Build 1.0.0.16 Beta", "1.0.0.16 Beta available"}},
-        {"1.0.0.16 BETA", "TKR Update complete", {"Build 1.0.0.16 BETA available"}},
-        {"1.0.0.15", "TKR Update complete", {"Build 1.0.0.15 available"}},
+        {"\xEF\xBB\xBF" "1.0.0.16 Beta\r\n", "TKR Update available", {"Build \xC3\xAF\xC2\xBB\xC2\xBF" "1.0.0.16 Beta available"}},
+        {"1.0.0.16 Beta\r\n1.0.0.16 Beta", "TKR Update available", {"Build 1.0.0.16 Beta", "1.0.0.16 Beta available"}},
+        {"1.0.0.16 BETA", "TKR Update available", {"Build 1.0.0.16 BETA available"}},
+        {"1.0.0.15", "TKR Update available", {"Build 1.0.0.15 available"}},
         {"", "TKR Update complete", {"Build  available"}},
     };
     for (const Case& c : cases) {
@@ -188,13 +179,19 @@ TEST_F(Update, PublishedTextIsComparedWholeAndTrimmed) {
         const Lines log = run.Log();
         EXPECT_EQ(Lines(log.begin(), log.begin() + std::min(log.size(), c.logged.size())), c.logged) << c.published;
         EXPECT_EQ(run.Field("lblTKRVDate", "text"), c.label) << c.published;
-        const bool updated = c.label != "No update required";
-        EXPECT_EQ(run.Field("lblTKRVDate", "bold"), updated ? "1" : "0") << c.published;
-        EXPECT_EQ(log.size(), updated ? c.logged.size() + 9 : 1u) << c.published;
-        // The command waited for its copy, which has ended before the next case installs the old
-        // build.
-        if (updated) WaitForScripts(prefix_, 1);
-        fs::remove(prefix_.path() / "cmd.log");
+        const bool found = c.label != "No update required";
+        EXPECT_EQ(run.Field("lblTKRVDate", "bold"), found ? "1" : "0") << c.published;
+        if (!found) {
+            EXPECT_EQ(log.size(), 1u) << c.published;
+        } else if (c.label == "TKR Update complete") {
+            EXPECT_EQ(log.back(), "Application tkr.exe Updated...") << c.published;
+        } else {
+            const auto saved = std::find(log.begin(), log.end(), "tkr.exe saved...");
+            ASSERT_LT(saved + 1, log.end()) << c.published;
+            EXPECT_TRUE(saved[1].starts_with(refused)) << saved[1];
+            EXPECT_EQ(ReadWholeFile(Installed("tkr/tkr.exe")),
+                      ReadWholeFile(std::filesystem::path(VORL_FIXTURES_DIR) / "beta.dll"));
+        }
     }
 }
 
@@ -217,14 +214,14 @@ TEST_F(Update, ACheckThatCannotBeMadeSaysSo) {
 
 TEST_F(Update, AComponentMissingOnTheServerStopsTheInstall) {
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
-    WriteWholeFile(Downloads() / "update.bat", "old script");
+    WriteWholeFile(Downloads() / "update.bat", "the user's own script");
     Publish("PLXVersion.txt", "1.0.0.15");
     const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
     EXPECT_EQ(run.Log(), (Lines{"Build 1.0.0.15 available", "Downloading plx.exe", "HTTP/1.1 404 Not Found"}));
     EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update available");
     EXPECT_EQ(run.Field("lblPLXVDate", "bold"), "1");
     EXPECT_EQ(run.Field("Button1", "enabled"), "0");
-    EXPECT_FALSE(fs::exists(Downloads() / "update.bat")) << "the old script is gone, no new one written";
+    EXPECT_EQ(ReadWholeFile(Downloads() / "update.bat"), "the user's own script") << "no script of the program's";
     EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.14", "plx.exe"));
 }
 
@@ -246,7 +243,6 @@ TEST_F(Update, ADownloadCutShortIsNeverInstalled) {
     ASSERT_EQ(server.Requests().size(), 2u);
     EXPECT_NE(server.Requests()[1].find("GET /dmdocuments/tkrplxupdate/plx.exe "), std::string::npos);
     EXPECT_FALSE(fs::exists(Downloads() / "plx.exe"));
-    EXPECT_FALSE(fs::exists(Downloads() / "update.bat"));
     EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
     EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.14", "plx.exe"));
 }
@@ -265,55 +261,34 @@ TEST_F(Update, ADownloadFolderThatDoesNotExist) {
     EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log"));
 }
 
-// The command processor reads a script in the OEM code page: a path that page cannot hold would
-// name another file, and the copy would fail. A character of the ANSI page is no exception.
-TEST_F(Update, ADownloadFolderTheScriptCannotHoldIsRefused) {
-    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+// The helper is handed the download's bytes, never its path: a download folder of any name, a
+// percent or characters no code page of the system holds among them, installs like any other.
+TEST_F(Update, ADownloadFolderOfAnyNameIsNoMatter) {
     Publish("PLXVersion.txt", "1.0.0.15");
     PublishSigned("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
-    const std::string codePage = std::to_string(platform::OemCodePage());
-    for (const std::u16string folder : {u"\u65E5\u672C", u"Prix \u20AC"}) {
+    for (const std::u16string folder : {u"\u65E5\u672C", u"Prix \u20AC", u"100% new"}) {
+        Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
         fs::create_directories(prefix_.Drive('d') / fs::path(folder));
         UseDownloadFolder(folder);
         const ScriptRun run = RunUpdaterScript("click Button1\ndump\n");
-        const Lines log = run.Log();
-        ASSERT_GE(log.size(), 2u);
-        EXPECT_EQ(log[log.size() - 2], "Creating update command...");
-        EXPECT_EQ(log.back(), "Cannot create file \"" + LoggedOnD(folder + u"\\update.bat") + "\". The path \"" +
-                                  LoggedOnD(folder + u"\\plx.exe") + "\" holds characters that code page " + codePage +
-                                  " of the command script cannot represent.");
-        EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update available");
-        EXPECT_FALSE(fs::exists(prefix_.Drive('d') / fs::path(folder) / "update.bat"));
-        EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log")) << "nothing is run";
+        EXPECT_EQ(run.Log().back(), "Application plx.exe Updated...") << ToUtf8(folder);
+        EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.15", "plx.exe")) << ToUtf8(folder);
+        EXPECT_EQ(ShellLog().find(ToUtf8(folder)), std::string::npos) << ShellLog();
     }
 }
 
 // The label keeps the bold an update gave it; only its text changes.
 TEST_F(Update, ALabelOnceBoldStaysBoldWhenNoUpdateIsRequired) {
-    // The file served is the build already installed, so the copy changes nothing the second
-    // check reads; the published text changes between the two checks.
-    const std::string installed = DemoFile("1.0.0.14", "plx.exe");
-    Install("plx/plx.exe", installed);
-    std::atomic<int> versionRequests{0};
-    ScriptedServer server([&](ScriptedConnection& connection) {
-        for (std::string request; !(request = connection.ReadRequest()).empty();) {
-            if (request.find("plx.exe.sig ") != std::string::npos) {
-                connection.Send(OkResponse(SignatureFileOf("plx.exe", installed)));
-            } else if (request.find("plx.exe ") != std::string::npos) {
-                connection.Send(OkResponse(installed));
-            } else {
-                connection.Send(OkResponse(++versionRequests == 1 ? "1.0.0.15" : "1.0.0.14"));
-            }
-        }
-    });
-    PointAt(ToUtf8(server.Url(kFolder)));
+    // The second check finds the build the first one installed.
+    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    Publish("PLXVersion.txt", "1.0.0.15");
+    PublishSigned("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
     const ScriptRun run = RunUpdaterScript("click Button1\ndump\nclick Button1\ndump\n");
     ASSERT_NE(run.output.find(" text=PLX Update complete\n"), std::string::npos)
         << "the first check found an update: " << run.output;
-    EXPECT_EQ(run.Log(), Lines{"Build 1.0.0.14 available"});
+    EXPECT_EQ(run.Log(), Lines{"Build 1.0.0.15 available"});
     EXPECT_EQ(run.Field("lblPLXVDate", "text"), "No update required");
     EXPECT_EQ(run.Field("lblPLXVDate", "bold"), "1");
-    WaitForScripts(prefix_, 1);
 }
 
 // Blanks around the installed build string are no difference; and a version file announced with
@@ -361,19 +336,6 @@ TEST_F(Update, CheckForUpdateGoesThroughTheProxyTheLastUpdateButtonSet) {
         << requests[1];
 }
 
-TEST_F(Update, APercentInTheDownloadFolderReachesTheCopyUnchanged) {
-    fs::create_directories(prefix_.Drive('d') / "100% new");
-    UseDownloadFolder(u"100% new");
-    Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
-    Publish("PLXVersion.txt", "1.0.0.15");
-    PublishSigned("plx.exe", DemoFile("1.0.0.15", "plx.exe"));
-    RunUpdaterScript("click Button1\n");
-    EXPECT_EQ(ReadWholeFile(prefix_.Drive('d') / "100% new/update.bat"),
-              "Copy \"" + OnD(u"100%% new\\plx.exe") + "\" \"C:\\Program Files (x86)\\vorl\\plx\\plx.exe\" /Y\r\n");
-    WaitForCopy();
-    EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.15", "plx.exe"));
-}
-
 // The signature file comes the way the component came: through the proxy the fields name.
 TEST_F(Update, TheSignatureIsFetchedThroughTheSameProxy) {
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
@@ -386,7 +348,6 @@ TEST_F(Update, TheSignatureIsFetchedThroughTheSameProxy) {
     const std::string log = proxy.Log();
     for (const std::string file : {"plx.exe", "plx.exe.sig"})
         EXPECT_NE(log.find("GET " + server_.Url(kFolder + file) + " HTTP/1.1"), std::string::npos) << file << "\n" << log;
-    WaitForCopy();
 }
 
 TEST_F(Update, ThePortFieldIsReadAsAnInteger) {
@@ -458,11 +419,12 @@ TEST_F(Update, TheProxyRuleOfThePublishersWorkstation) {
 // The bar follows transfers that announce their length, and is painted at once each time.
 TEST_F(Update, ProgressFollowsTransfersOfKnownLength) {
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
+    // A file with no version, announced as such.
     const std::string body(1000, 'x');
     ScriptedServer server([&](ScriptedConnection& connection) {
         for (std::string request; !(request = connection.ReadRequest()).empty();) {
             if (request.find("PLXVersion.txt") != std::string::npos) {
-                connection.Send(OkResponse("1.0.0.15"));
+                connection.Send(OkResponse("\r\n"));
                 continue;
             }
             if (request.find("plx.exe.sig") != std::string::npos) {
@@ -484,12 +446,12 @@ TEST_F(Update, ProgressFollowsTransfersOfKnownLength) {
     // The version file: 100 at once; the reset before the download; 99, 100; the signature file:
     // 100 again, which the bar already shows, painted; the reset after.
     EXPECT_EQ(positions, (std::vector<int>{100, -1, 0, 99, -1, 100, -1, -1, 0}));
-    WaitForScripts(prefix_, 1);
+    EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), body);
 }
 
 TEST_F(Update, ProgressStaysAtZeroWithoutALength) {
     Install("plx/plx.exe", DemoFile("1.0.0.14", "plx.exe"));
-    // Every file in one chunk: the version, the component (which holds the same text) and its signature.
+    // Every file in one chunk: the version (none), the component (a file with none) and its signature.
     const auto chunked = [](const std::string& body) {
         std::ostringstream size;
         size << std::hex << body.size();
@@ -497,8 +459,9 @@ TEST_F(Update, ProgressStaysAtZeroWithoutALength) {
     };
     ScriptedServer server([&](ScriptedConnection& connection) {
         for (std::string request; !(request = connection.ReadRequest()).empty();)
-            connection.Send(chunked(request.find("plx.exe.sig") != std::string::npos ? SignatureFileOf("plx.exe", "1.0.0.15")
-                                                                                    : "1.0.0.15"));
+            connection.Send(chunked(request.find("plx.exe.sig") != std::string::npos ? SignatureFileOf("plx.exe", "MZ")
+                                    : request.find("plx.exe") != std::string::npos  ? "MZ"
+                                                                                    : "\r\n"));
     });
     PointAt(ToUtf8(server.Url(kFolder)));
     std::vector<int> positions;
@@ -510,7 +473,6 @@ TEST_F(Update, ProgressStaysAtZeroWithoutALength) {
                                                                      nullptr});
     EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update complete");
     EXPECT_TRUE(positions.empty()) << "the bar never moved";
-    WaitForScripts(prefix_, 1);
 }
 
 // Records the last line the log shows each time it is painted at once.
@@ -562,8 +524,6 @@ TEST_F(Update, TheLogShowsTheDownloadWhileItArrives) {
                                                                          nullptr});
         EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update complete");
         EXPECT_THAT(painted, ::testing::Contains("Downloading plx.exe")) << "the last lines the log was painted with";
-        WaitForScripts(prefix_, 1);
-        fs::remove(prefix_.path() / "cmd.log");
     }
 }
 
@@ -589,7 +549,6 @@ TEST_F(LargeUpdate, IsInstalledLikeAnyOther) {
                                 "plx.exe saved...", "Creating update command...",
                                 "Executing update command...Prompt may need action", "Update command executed...",
                                 "Cleaning up...", "Temp Files deleted...", "Application plx.exe Updated..."}));
-    WaitForCopy();
     EXPECT_TRUE(ReadWholeFile(Downloads() / "plx.exe") == LargeBuild());
     EXPECT_TRUE(ReadWholeFile(Installed("plx/plx.exe")) == LargeBuild());
     EXPECT_TRUE(TemporaryFiles().empty());
@@ -616,9 +575,9 @@ TEST_F(LargeUpdate, CutShortIsNeverInstalledAndLeavesNothing) {
 }
 
 // Nothing the publisher did not sign is kept or run, whatever is wrong with the signature: the
-// log names the file and the reason, the download folder gains nothing, no script is written or
-// run, the installed file stays, and no temporary file is left, for a component held in memory
-// and for one kept on disk alike.
+// log names the file and the reason, the download folder gains nothing, nothing is run elevated,
+// the installed file stays, and no temporary file is left, for a component held in memory and for
+// one kept on disk alike.
 TEST_F(LargeUpdate, NothingIsInstalledUnlessThePublisherSignedIt) {
     const std::string small = DemoFile("1.0.0.15", "plx.exe");
     const std::string large = LargeBuild();
@@ -647,7 +606,6 @@ TEST_F(LargeUpdate, NothingIsInstalledUnlessThePublisherSignedIt) {
     Publish("PLXVersion.txt", "1.0.0.15\r\n");
     for (const Case& c : cases) {
         WriteWholeFile(Downloads() / "notes.txt", "the user's own file");
-        WriteWholeFile(Downloads() / "update.bat", "an earlier script\r\n");
         Publish("plx.exe", c.served);
         if (c.signatureFile) Publish("plx.exe.sig", *c.signatureFile);
         else fs::remove(server_.Root() / kFolder.substr(1) / "plx.exe.sig");
@@ -658,7 +616,7 @@ TEST_F(LargeUpdate, NothingIsInstalledUnlessThePublisherSignedIt) {
                                     "plx.exe is not signed by the publisher (" + c.reason + "); nothing was installed."}))
             << c.what;
         EXPECT_EQ(run.Field("lblPLXVDate", "text"), "PLX Update available") << c.what;
-        EXPECT_EQ(FilesIn(Downloads()), Lines{"notes.txt"}) << c.what << ": the earlier script is gone, as always";
+        EXPECT_EQ(FilesIn(Downloads()), Lines{"notes.txt"}) << c.what;
         EXPECT_FALSE(fs::exists(prefix_.path() / "shell.log")) << c.what;
         EXPECT_EQ(ReadWholeFile(Installed("plx/plx.exe")), DemoFile("1.0.0.14", "plx.exe")) << c.what;
         EXPECT_EQ(TemporaryFiles(), Lines{}) << c.what;

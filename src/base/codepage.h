@@ -1,7 +1,6 @@
 #pragma once
-// The single-byte code pages the system writes and reads: Windows-1252, the ANSI code page of its
-// text files and fixed-capacity settings texts, and code page 437, the OEM code page in which the
-// command processor of a Western machine reads command scripts.
+// The single-byte code page the system writes and reads: Windows-1252, the ANSI code page of its
+// text files and fixed-capacity settings texts.
 #include <string>
 #include <string_view>
 
@@ -12,8 +11,3 @@
 UString FromAnsi(std::string_view bytes);
 // Characters the page cannot represent become "?".
 std::string ToAnsi(UStringView text);
-
-// Every byte maps to one character; the bytes below 0x80 are ASCII, control characters included.
-UString FromCodePage437(std::string_view bytes);
-// Characters the page cannot represent become "?".
-std::string ToCodePage437(UStringView text);

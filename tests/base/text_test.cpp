@@ -47,28 +47,6 @@ TEST(Windows1252, UnmappableCharactersBecomeQuestionMarks) {
     EXPECT_EQ(ToAnsi(u"\U0001F600"), "??");
 }
 
-// Bytes of the page as the command processor reads them; the same letters sit elsewhere in 1252.
-TEST(CodePage437, DecodesTheWholePage) {
-    std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-    const UString text = FromCodePage437(all);
-    ASSERT_EQ(text.size(), 256u);
-    struct Case { int byte; char16_t character; };
-    const Case cases[] = {
-        {0x00, u'\0'},     {0x1A, u'\x1A'},   {0x41, u'A'},      {0x7F, u'\x7F'},   {0x80, u'\u00C7'},
-        {0x82, u'\u00E9'}, {0x8A, u'\u00E8'}, {0x9E, u'\u20A7'}, {0x9F, u'\u0192'}, {0xA4, u'\u00F1'},
-        {0xB3, u'\u2502'}, {0xE1, u'\u00DF'}, {0xE9, u'\u0398'}, {0xFE, u'\u25A0'}, {0xFF, u'\u00A0'},
-    };
-    for (const Case& c : cases) EXPECT_EQ(text[c.byte], c.character) << c.byte;
-    EXPECT_EQ(ToCodePage437(text), all) << "every byte survives the round trip";
-}
-
-TEST(CodePage437, WhatThePageCannotHoldBecomesQuestionMarks) {
-    EXPECT_EQ(ToCodePage437(u"Ren\u00e9e \u00c9t\u00e9"), "Ren\x82" "e \x90t\x82");
-    // In 1252 but not here: the euro sign, the dagger, the acute-accented capital A.
-    EXPECT_EQ(ToCodePage437(u"\u20ac \u2020 \u00c1 \u4e2d \U0001F600"), "? ? ? ? ??");
-}
-
 TEST(Trim, RemovesControlCharactersAndBlanksAtBothEnds) {
     struct Case { UString in, out; };
     const Case cases[] = {

@@ -13,12 +13,12 @@ fs::path BinFolder(const fs::path& folder, FakeProgram::Kind kind) {
 
 }  // namespace
 
-FakeProgram::FakeProgram(const fs::path& folder, const std::string& name, Kind kind)
+FakeProgram::FakeProgram(const fs::path& folder, const std::string& name, Kind kind, int exitCode)
     : folder_(folder), name_(name), path_("PATH", SearchPath(BinFolder(folder, kind), kind)) {
     if (kind == Kind::Absent) return;
     const fs::path program = BinFolder(folder, kind) / name;
     std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << ArgsFile().string() << "'\n"
-                           << (kind == Kind::Lingering ? "sleep 3\n" : "");
+                           << (kind == Kind::Lingering ? "sleep 3\n" : "") << "exit " << exitCode << "\n";
     fs::permissions(program, fs::perms::owner_all);
 }
 

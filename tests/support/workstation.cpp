@@ -61,6 +61,15 @@ bool IsWithin(UStringView path, UStringView ancestor) {
     return path.size() == ancestor.size() || path[ancestor.size()] == u'\\';
 }
 
+// The machine's record of what the install helper installed, in the view a 32-bit program sees.
+void ForgetMachineRecord() {
+    HKEY vorl = nullptr;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\vorl", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &vorl) == ERROR_SUCCESS) {
+        ::RegDeleteTreeW(vorl, L"Updater");
+        ::RegCloseKey(vorl);
+    }
+}
+
 const SettingsKey* KeyHolding(UStringView path) {
     for (const SettingsKey& key : SettingsKeys())
         if (IsWithin(path, key.path)) return &key;
@@ -228,7 +237,10 @@ void ForgetSettings() {
         for (UStringView value : key.values)
             ::RegDeleteKeyValueW(HKEY_CURRENT_USER, path.c_str(), platform::win32::Wide(value).c_str());
     }
+    ForgetMachineRecord();
 }
+
+void ForgetMachineRecord(const TempPrefix&) { ForgetMachineRecord(); }
 
 void WriteSettings(const TempPrefix&, std::string_view regText) {
     regfile::Hive hive;
@@ -245,6 +257,8 @@ void WriteSettings(const TempPrefix&, std::string_view regText) {
 #else
 
 void ForgetSettings() {}
+
+void ForgetMachineRecord(const TempPrefix& prefix) { std::filesystem::remove(prefix.path() / "hklm.reg"); }
 
 bool ComputerNamed::Possible() { return true; }
 

@@ -30,9 +30,13 @@ std::string ReadSettings(const TempPrefix& prefix);
 std::string RegString(std::u16string_view text);
 
 // Windows: removes every setting WriteSettings may write from the current user's registry (the
-// program's own key, and the browser's link colours the about box reads). Nothing on Linux, where
-// the settings live in the test's own prefix.
+// program's own key, and the browser's link colours the about box reads), and the machine's record
+// of what the install helper installed. Nothing on Linux, where both live in the test's own prefix.
 void ForgetSettings();
+
+// The machine's record of what the install helper installed (HKLM\Software\vorl\Updater) is gone:
+// the prefix's hklm.reg here, the key itself on Windows.
+void ForgetMachineRecord(const TempPrefix& prefix);
 
 // The computer name the program asks the system for is name while the object lives; the name the
 // workstation had comes back afterwards.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program in a real window under wine: the main window at its designed client size,
 # with a screenshot; then "Update PLX" on the demonstration workstation, the log showing the
-# download while the server (slowed down) is still sending it, the component replaced by wine's
-# own command processor running update.bat through the shell's "runas", and screenshots during
-# the download and of the finished update. Sizes and places come from the system's calls
+# download while the server (slowed down) is still sending it, the component replaced by the
+# install helper the window starts through the shell's "runas", and screenshots during the
+# download and of the finished update. Sizes and places come from the system's calls
 # (window_facts), not from X.
 # real_window_test.sh UPDATER WINDOW_FACTS BUILD_DIR TOOLS_DIR ARTIFACTS_DIR
 set -euo pipefail
@@ -23,6 +23,7 @@ cleanup() {
   rm -rf "$WINEPREFIX/drive_c/Program Files (x86)/vorl"
   rm -f "$WINEPREFIX/dosdevices/d:"
   "$tools/wine-run" reg delete 'HKCU\Software\TallmerePLX' /f >/dev/null 2>&1 || true
+  "$tools/wine-run" reg delete 'HKLM\Software\vorl\Updater' /reg:32 /f >/dev/null 2>&1 || true
   # No wine process may outlive the display it was started on.
   wineserver -k 2>/dev/null || true
   rm -rf "$work"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # An update in the real window: the demonstration workstation and update server, "Update PLX"
 # pressed at its designed place, the log showing the download while the server (slowed down) is
-# still sending it, the newer build installed by the copy script, and screenshots of the window
+# still sending it, the newer build installed by the install helper, and screenshots of the window
 # during the download and after it.
 # update_window_test.sh UPDATER WM_CLOSE BUILD_DIR TOOLS_DIR ARTIFACTS_DIR
 set -euo pipefail
@@ -30,10 +30,10 @@ click_client "$window" $((16 + 259 + 123 / 2)) $((94 + 4 + 25 / 2))
 eval "$(xdotool getwindowgeometry --shell "$window")"
 log_shows_the_download "$X" $((Y + 20)) "$work/demo" "$artifacts/update_downloading.png"
 installed="$prefix/drive_c/Program Files (x86)/vorl/plx/plx.exe"
-copied() { grep -q '^done' "$prefix/cmd.log" 2>/dev/null; }
-wait_for 400 copied || fail "the copy script did not run"
-cmp -s "$installed" "$work/demo/www/dmdocuments/tkrplxupdate/plx.exe" || fail "plx.exe is not the published build"
-grep -q $'^runas\tD:\\\\\\\\Downloads\\\\\\\\update.bat\t\t\t1$' "$prefix/shell.log" || fail "no elevated copy script: $(cat "$prefix/shell.log")"
+replaced() { cmp -s "$installed" "$work/demo/www/dmdocuments/tkrplxupdate/plx.exe"; }
+wait_for 400 replaced || fail "plx.exe was not replaced by the published build"
+grep -q $'^runas\t[^\t]*/vorl-install\tcomponent plx.exe 1.0.0.15 @vorl-install-[-0-9a-f]*\t\t0$' "$prefix/shell.log" \
+  || fail "the install helper was not started elevated with the component's name alone: $(cat "$prefix/shell.log")"
 # Let the window finish painting the completed update before it is photographed.
 sleep 0.5
 screenshot "$window" "$artifacts/update_complete.png"
