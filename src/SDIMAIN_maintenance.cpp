@@ -48,7 +48,7 @@ void TSDIAppForm::InstallPLXRemoteIcon1Click() {
         throw EInstallStepError(refused->message);
     const UString helper = InstallHelperPath(u"The remote icon was not added");
     const HelperPayload payload{SignatureFileText(signature), installer};
-    const HelperRun run = RunInstallHelper(*this, helper, {HelperCommand::Kind::Installer, file}, &payload,
+    const HelperRun run = RunInstallHelper(*this, helper, HelperCommand::Installer(file), &payload,
                                            HelperWaitLimit, u"the install of the remote icon");
     if (!Done(run)) {
         const std::uint32_t installerExitCode = run.reply ? run.reply->installerExitCode : 0;
@@ -66,10 +66,8 @@ void TSDIAppForm::RemoveDuplicateShortcuts1Click() {
         if (!platform::FileExists(link)) continue;
         Log(kShortcutLinks[row].logLine);
         const UString helper = InstallHelperPath(u"The shortcut \"" + UString(link) + u"\" was not deleted");
-        HelperCommand command{HelperCommand::Kind::Shortcut};
-        command.shortcutRow = static_cast<int>(row + 1);
-        const HelperRun run =
-            RunInstallHelper(*this, helper, command, nullptr, HelperWaitLimit, u"the removal of " + UString(link));
+        const HelperRun run = RunInstallHelper(*this, helper, HelperCommand::Shortcut(static_cast<int>(row + 1)), nullptr,
+                                               HelperWaitLimit, u"the removal of " + UString(link));
         if (!Done(run)) throw EInstallStepError(HelperOutcomeMessage(run.exitCode, {link, link}));
         if (platform::FileExists(link))
             throw EInstallStepError(Format(u"The shortcut \"%s\" is still there after the install helper deleted it. "

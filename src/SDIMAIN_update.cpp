@@ -105,7 +105,7 @@ void TSDIAppForm::DownloadAndInstall(UStringView fileName, UStringView subFolder
     Log(u"Creating update command...");
     const UString target = UString(InstallRoot) + UString(subFolder) + u"\\" + file;
     const UString helper = InstallHelperPath(file + u" was not installed");
-    const HelperCommand command{HelperCommand::Kind::Component, file, UString(announcedVersion)};
+    const HelperCommand command = HelperCommand::Component(file, announcedVersion);
     const HelperPayload payload{SignatureFileText(signature), downloaded};
     Log(u"Executing update command...Prompt may need action");
     const HelperRun run = RunInstallHelper(*this, helper, command, &payload, HelperWaitLimit, u"the install of " + file);

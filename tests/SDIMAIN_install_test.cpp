@@ -11,6 +11,7 @@
 
 #include "SDIMAIN_update_fixture.h"
 #include "install/machine_record.h"
+#include "platform/paths.h"
 #include "support/script_run.h"
 #include "support/workstation.h"
 
@@ -153,7 +154,7 @@ TEST_F(Install, AttacksEndWithTheOldFileAndTheReason) {
         {"a signature file in the earlier three-line form", build14, "1.0.0.15", build15, threeLines, std::nullopt, std::nullopt,
          "plx.exe is not signed by the publisher (plx.exe.sig is malformed: "},
         {"a missing helper", build14, "1.0.0.15", build15, SignatureFileOf("plx.exe", build15), std::nullopt, missingHelper,
-         "plx.exe was not installed: the install helper \"" + EscapeForLine(FromUtf8(missingHelper)) +
+         "plx.exe was not installed: the install helper \"" + EscapeForLine(platform::FullPathName(FromUtf8(missingHelper))) +
              "\" is missing. Reinstall vorl Updater."},
     };
     for (const Case& c : cases) {

@@ -18,6 +18,7 @@
 #include "support/drive_c.h"
 #include "support/environment.h"
 #include "support/held_file.h"
+#include "platform/paths.h"
 #include "support/script_run.h"
 #include "support/signatures.h"
 #include "support/under_wine.h"
@@ -67,7 +68,9 @@ protected:
     fs::path Link(const std::string& name) const { return driveC_.Path(kStartMenu + name); }
     void PlaceLink(const std::string& name) { driveC_.Write(kStartMenu + name, "link"); }
     std::string ShellLog() const { return ReadWholeFile(prefix_.path() / "shell.log"); }
+    // The helper as the shell log names it, and as a message does.
     static std::string Helper() { return EscapeForLine(FromUtf8(VORL_INSTALL_HELPER_PATH)); }
+    static std::string HelperShown() { return EscapeForLine(platform::FullPathName(FromUtf8(VORL_INSTALL_HELPER_PATH))); }
     // The folder below which the helper makes a folder of its own for each run of the installer.
     fs::path StagingRoot() const { return driveC_.Path("Program Files (x86)/vorl/Staging"); }
 
@@ -111,6 +114,7 @@ TEST_F(Maintenance, InstallDownloadsTheInstallerAndRunsItSilently) {
     EXPECT_EQ(left[0].filename(), "InstPLXRIcon.exe.args");
     EXPECT_EQ(ReadWholeFile(left[0]), "\"C:\\Program Files (x86)\\vorl\\Staging\\" + left[0].parent_path().filename().string() +
                                           "\\InstPLXRIcon.exe\" /SP- /VERYSILENT /SUPPRESSMSGBOXES");
+    fs::remove_all(left[0].parent_path());  // the drive is the whole run's
 #endif
 }
 
@@ -220,7 +224,7 @@ TEST_F(Maintenance, AnElevatedStepThatCannotDoItsWorkFailsTheCommand) {
     ServeInstaller();
     const std::string plxLink =
         EscapeForLine(u"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\TKR & PLX\\PLX.lnk");
-    const std::string refused = "Cannot run \"" + Helper() + "\". " + CanceledByUserText();
+    const std::string refused = "Cannot run \"" + HelperShown() + "\". " + CanceledByUserText();
     const std::string missing = std::string(VORL_INSTALL_HELPER_PATH) + ".missing";
     struct Case {
         const char* name;
@@ -235,7 +239,7 @@ TEST_F(Maintenance, AnElevatedStepThatCannotDoItsWorkFailsTheCommand) {
          {"Deleting shortcut PLX", refused}},
         {"a missing helper for a link", "RemoveDuplicateShortcuts1", false, false, true,
          {"Deleting shortcut PLX", "The shortcut \"" + plxLink + "\" was not deleted: the install helper \"" +
-                                       EscapeForLine(FromUtf8(missing)) + "\" is missing. Reinstall vorl Updater."}},
+                                       EscapeForLine(platform::FullPathName(FromUtf8(missing))) + "\" is missing. Reinstall vorl Updater."}},
         {"a refused prompt for the installer", "InstallPLXRemoteIcon1", false, true, false,
          {"Downloading install file....", "Saving to file...", "Install file saved...", refused}},
     };

@@ -20,6 +20,7 @@
 #include "support/held_file.h"
 #include "peers/tinyproxy.h"
 #include "support/leftovers.h"
+#include "platform/paths.h"
 #include "support/script_run.h"
 #include "support/under_wine.h"
 #include "support/workstation.h"
@@ -106,7 +107,7 @@ TEST_F(Update, UpdatedIsShownOnlyWhenTheNewBuildIsInstalled) {
         {"an accented download folder", u"Dossier Ren\u00e9e\\sub dir", false, false, {{plx, ""}}},
         {"two update buttons back to back", u"Downloads", false, false, {{plx, ""}, {tkr, ""}}},
         {"a refused elevation prompt", u"Downloads", false, true,
-         {{plx, "Cannot run \"" + EscapeForLine(FromUtf8(VORL_INSTALL_HELPER_PATH)) + "\". " + CanceledByUserText()}}},
+         {{plx, "Cannot run \"" + EscapeForLine(platform::FullPathName(FromUtf8(VORL_INSTALL_HELPER_PATH))) + "\". " + CanceledByUserText()}}},
     };
     for (const Component& c : {plx, tkr}) {
         Publish(std::string(c.name) + "Version.txt", "1.0.0.15\r\n");

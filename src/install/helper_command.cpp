@@ -16,6 +16,27 @@ std::optional<int> RowOf(const UString& text) {
 
 }  // namespace
 
+HelperCommand HelperCommand::Component(UStringView file, UStringView announcedVersion) {
+    HelperCommand command;
+    command.file = UString(file);
+    command.announcedVersion = UString(announcedVersion);
+    return command;
+}
+
+HelperCommand HelperCommand::Installer(UStringView file) {
+    HelperCommand command;
+    command.kind = Kind::Installer;
+    command.file = UString(file);
+    return command;
+}
+
+HelperCommand HelperCommand::Shortcut(int row) {
+    HelperCommand command;
+    command.kind = Kind::Shortcut;
+    command.shortcutRow = row;
+    return command;
+}
+
 std::vector<UString> HelperArguments(const HelperCommand& command) {
     switch (command.kind) {
     case HelperCommand::Kind::Component:
@@ -29,23 +50,18 @@ std::vector<UString> HelperArguments(const HelperCommand& command) {
 }
 
 std::optional<HelperCommand> ParseHelperArguments(const std::vector<UString>& arguments) {
-    HelperCommand command;
     if (arguments.size() == 4 && arguments[0] == kComponent) {
-        command.kind = HelperCommand::Kind::Component;
-        command.file = arguments[1];
-        command.announcedVersion = arguments[2];
+        HelperCommand command = HelperCommand::Component(arguments[1], arguments[2]);
         command.channel = arguments[3];
-    } else if (arguments.size() == 3 && arguments[0] == kInstaller) {
-        command.kind = HelperCommand::Kind::Installer;
-        command.file = arguments[1];
-        command.channel = arguments[2];
-    } else if (arguments.size() == 2 && arguments[0] == kShortcut) {
-        const auto row = RowOf(arguments[1]);
-        if (!row) return std::nullopt;
-        command.kind = HelperCommand::Kind::Shortcut;
-        command.shortcutRow = *row;
-    } else {
-        return std::nullopt;
+        return command;
     }
-    return command;
+    if (arguments.size() == 3 && arguments[0] == kInstaller) {
+        HelperCommand command = HelperCommand::Installer(arguments[1]);
+        command.channel = arguments[2];
+        return command;
+    }
+    if (arguments.size() == 2 && arguments[0] == kShortcut) {
+        if (const auto row = RowOf(arguments[1])) return HelperCommand::Shortcut(*row);
+    }
+    return std::nullopt;
 }

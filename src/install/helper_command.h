@@ -15,10 +15,14 @@ struct HelperCommand {
     enum class Kind { Component, Installer, Shortcut };
 
     Kind kind = Kind::Component;
-    UString file;             // Component, Installer
-    UString announcedVersion; // Component: the trimmed version text
-    UString channel;          // Component, Installer
-    int shortcutRow = 0;      // Shortcut: 1 to 3
+    UString file;              // Component, Installer
+    UString announcedVersion;  // Component: the trimmed version text
+    UString channel;           // Component, Installer: named once the channel is open
+    int shortcutRow = 0;       // Shortcut: 1 to 3
+
+    static HelperCommand Component(UStringView file, UStringView announcedVersion);
+    static HelperCommand Installer(UStringView file);
+    static HelperCommand Shortcut(int row);
 };
 
 // The command's arguments.

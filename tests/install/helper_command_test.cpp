@@ -10,10 +10,11 @@ namespace {
 using Arguments = std::vector<UString>;
 
 TEST(HelperCommand, EachCommandIsReadBackAsWritten) {
-    HelperCommand component{HelperCommand::Kind::Component, u"plxdll.dll", u"1.0.0.16 \"Beta\"", u"@vorl-install-1-2"};
-    HelperCommand installer{HelperCommand::Kind::Installer, u"InstPLXRIcon.exe", u"", u"\\\\.\\pipe\\vorl-install-3"};
-    HelperCommand shortcut{HelperCommand::Kind::Shortcut};
-    shortcut.shortcutRow = 3;
+    HelperCommand component = HelperCommand::Component(u"plxdll.dll", u"1.0.0.16 \"Beta\"");
+    component.channel = u"@vorl-install-1-2";
+    HelperCommand installer = HelperCommand::Installer(u"InstPLXRIcon.exe");
+    installer.channel = u"\\\\.\\pipe\\vorl-install-3";
+    const HelperCommand shortcut = HelperCommand::Shortcut(3);
     for (const HelperCommand& command : {component, installer, shortcut}) {
         const auto read = ParseHelperArguments(SplitCommandLine(*JoinCommandLine(HelperArguments(command))));
         ASSERT_TRUE(read.has_value());

@@ -50,7 +50,7 @@ protected:
         fs::remove(saved);
         if (handed.saved) WriteWholeFile(saved, handed.bytes);
         const HelperPayload payload{handed.signatureFile, prefix_.WindowsPath('d', u"Downloads\\plx.exe")};
-        const HelperCommand command{HelperCommand::Kind::Component, handed.file, handed.announced};
+        const HelperCommand command = HelperCommand::Component(handed.file, handed.announced);
         HelperRun run;
         RunUpdaterScript("", {[&](TSDIAppForm& form) {
                                   run = RunInstallHelper(form, InstallHelperPath(u"test"), command, &payload, limit,
@@ -165,7 +165,8 @@ TEST_F(InstallHelper, ATargetInUseStaysAndNoStagedFileIsLeft) {
 TEST_F(InstallHelper, EndsWhenItsOwnTimeIsOut) {
     const ChangedVariable limit("VORL_INSTALL_TIME_LIMIT", "1");
     platform::HelperChannel channel = platform::HelperChannel::Listen();
-    const HelperCommand command{HelperCommand::Kind::Component, u"plx.exe", u"1.0.0.15", channel.Name()};
+    HelperCommand command = HelperCommand::Component(u"plx.exe", u"1.0.0.15");
+    command.channel = channel.Name();
     platform::ShellProcess helper = platform::RunElevated(0, FromUtf8(VORL_INSTALL_HELPER_PATH),
                                                           *JoinCommandLine(HelperArguments(command)), platform::SW_HIDE);
     channel.AcceptFrom(helper.Id());

@@ -47,7 +47,9 @@ TEST(InstallRules, VersionsAndTimesDecide) {
         const InstallFacts facts{u"plx.exe", c.signedVersion, c.signedIssued, c.announced, c.fileVersion, c.recorded};
         const auto refusal = InstallRefusal(facts);
         EXPECT_EQ(refusal, c.refusal) << c.what;
-        if (refusal) EXPECT_EQ(RefusalMessage(*refusal, facts), c.message) << c.what;
+        if (refusal) {
+            EXPECT_EQ(RefusalMessage(*refusal, facts), c.message) << c.what;
+        }
     }
 }
 
