@@ -1,6 +1,7 @@
 // What reaches the elevated install helper from a process it does not trust, both from one input:
 // the input as its command line (UTF-8), and as the transfer the window opens its channel with.
-// The command line splits into arguments that the writer gives back as they are, and a command
+// The command line splits into arguments that the writer gives back as they are (unless one holds
+// a NUL, which the writer refuses), and a command
 // read from them is written back as the same command; the transfer's head is read within its
 // limits or refused, never past the input's end.
 #include <algorithm>
@@ -25,7 +26,12 @@ bool SameCommand(const HelperCommand& a, const HelperCommand& b) {
 void CommandLine(std::string_view bytes) {
     const std::vector<UString> arguments = SplitCommandLine(FromUtf8(bytes));
     const auto joined = JoinCommandLine(arguments);
-    if (!joined || SplitCommandLine(*joined) != arguments) std::abort();
+    // Only a NUL, which no command line carries, keeps arguments from being written.
+    const bool nul = std::any_of(arguments.begin(), arguments.end(),
+                                 [](const UString& a) { return a.find(u'\0') != UString::npos; });
+    if (joined.has_value() == nul) std::abort();
+    if (!joined) return;
+    if (SplitCommandLine(*joined) != arguments) std::abort();
     const auto command = ParseHelperArguments(arguments);
     if (!command) return;
     const auto again = ParseHelperArguments(SplitCommandLine(*JoinCommandLine(HelperArguments(*command))));
