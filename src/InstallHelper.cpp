@@ -14,9 +14,8 @@
 #include "platform/shell.h"
 #include "ui/application.h"
 #include "ui/form.h"
-#ifdef VORL_RELEASE
 #include "install/machine_record.h"
-#else
+#ifndef VORL_RELEASE
 #include "platform/site.h"
 #endif
 
@@ -43,8 +42,7 @@ UString FolderOf(UStringView path) { return UString(path.substr(0, path.find_las
 UString HelperCandidate() {
 #ifdef VORL_RELEASE
     // Only where the installer put the program, which only administrators write.
-    const auto folder = RecordedInstallFolder();
-    return folder ? *folder + u"\\" + UString(kHelperName) : UString();
+    return HelperInInstallFolder();
 #else
     if (const auto named = platform::SiteOverride("VORL_INSTALL_HELPER")) return *named;
     const UString beside = FolderOf(platform::ModuleFileName()) + UString(kHelperName);
@@ -106,6 +104,11 @@ private:
 };
 
 }  // namespace
+
+UString HelperInInstallFolder() {
+    const auto folder = RecordedInstallFolder();
+    return folder ? *folder + u"\\" + UString(kHelperName) : UString();
+}
 
 UString InstallHelperPath(UStringView consequence) {
     const UString path = HelperCandidate();

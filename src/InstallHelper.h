@@ -31,6 +31,10 @@ public:
 // was not installed") is the consequence, when there is no helper.
 UString InstallHelperPath(UStringView consequence);
 
+// The helper in the folder the installer recorded for the machine, where a build for users looks
+// for it; empty when no folder is recorded.
+UString HelperInInstallFolder();
+
 // What the window hands the helper: the text of the verified signature file, and the file whose
 // bytes are installed (the window's own download).
 struct HelperPayload {

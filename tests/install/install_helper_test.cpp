@@ -15,6 +15,7 @@
 #include "base/command_line.h"
 #include "install/machine_record.h"
 #include "platform/helper_channel.h"
+#include "platform/registry.h"
 #include "platform/shell.h"
 #include "support/held_file.h"
 #include "support/workstation.h"
@@ -173,6 +174,21 @@ TEST_F(InstallHelper, EndsWhenItsOwnTimeIsOut) {
     for (int i = 0; i < 500 && !helper.Ended(); ++i) std::this_thread::sleep_for(20ms);
     EXPECT_EQ(helper.ExitCode(), static_cast<std::uint32_t>(InstallOutcome::TimedOut));
     ExpectNoStagingFile();
+}
+
+// A build for users starts the helper only from the folder the installer recorded for the machine.
+TEST_F(InstallHelper, ABuildForUsersFindsItInTheFolderTheInstallerRecorded) {
+    EXPECT_EQ(HelperInInstallFolder(), u"") << "nothing recorded, no helper";
+    namespace reg = platform::registry;
+    reg::KeyPtr key;
+    ASSERT_EQ(reg::CreateKey(reg::Hive::LocalMachine, kMachineKey, key), reg::ERROR_SUCCESS);
+    ASSERT_EQ(reg::SetValue(*key, kInstallFolderValue, reg::REG_SZ, reg::TextData(u"E:\\Tools\\vorl Updater")),
+              reg::ERROR_SUCCESS);
+#ifdef _WIN32
+    EXPECT_EQ(HelperInInstallFolder(), u"E:\\Tools\\vorl Updater\\vorl-install.exe");
+#else
+    EXPECT_EQ(HelperInInstallFolder(), u"E:\\Tools\\vorl Updater\\vorl-install");
+#endif
 }
 
 TEST_F(InstallHelper, TakesNoOtherCommand) {
