@@ -6,7 +6,7 @@
 
 #include "base/command_line.h"
 #include "base/format.h"
-#include "platform/file_reader.h"
+#include "install/machine_record.h"
 #include "platform/files.h"
 #include "platform/helper_channel.h"
 #include "platform/module.h"
@@ -14,7 +14,6 @@
 #include "platform/shell.h"
 #include "ui/application.h"
 #include "ui/form.h"
-#include "install/machine_record.h"
 #ifndef VORL_RELEASE
 #include "platform/site.h"
 #endif
@@ -89,12 +88,8 @@ private:
     }
 
     void Send(const HelperPayload& payload) {
-        constexpr std::size_t kPiece = 1 << 20;
-        platform::FileReader file(payload.file);
-        const WriteAll write = [this](std::span<const std::byte> bytes) { channel_.Write(bytes); };
-        WriteRequestHead(write, payload.signatureFile, static_cast<std::uint64_t>(file.Size()));
-        const auto piece = std::make_unique<std::byte[]>(kPiece);
-        for (std::size_t n; (n = file.Read(std::span(piece.get(), kPiece))) > 0;) write(std::span(piece.get(), n));
+        WriteRequestHead([this](std::span<const std::byte> bytes) { channel_.Write(bytes); }, payload.signatureFile);
+        channel_.SendFile(payload.file);
     }
 
     platform::HelperChannel& channel_;

@@ -114,7 +114,12 @@ TEST_F(Maintenance, InstallDownloadsTheInstallerAndRunsItSilently) {
     EXPECT_EQ(left[0].filename(), "InstPLXRIcon.exe.args");
     EXPECT_EQ(ReadWholeFile(left[0]), "\"C:\\Program Files (x86)\\vorl\\Staging\\" + left[0].parent_path().filename().string() +
                                           "\\InstPLXRIcon.exe\" /SP- /VERYSILENT /SUPPRESSMSGBOXES");
-    fs::remove_all(left[0].parent_path());  // the drive is the whole run's
+    // The drive is the whole run's. Wine lets the folder go only a moment after the installer ended.
+    for (int i = 0; i < 100 && fs::exists(left[0].parent_path()); ++i) {
+        std::error_code notYet;
+        fs::remove_all(left[0].parent_path(), notYet);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 #endif
 }
 

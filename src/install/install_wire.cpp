@@ -43,25 +43,22 @@ std::span<const std::byte> BytesOf(std::string_view text) { return std::as_bytes
 
 }  // namespace
 
-void WriteRequestHead(const WriteAll& write, std::string_view signatureFile, std::uint64_t size) {
+void WriteRequestHead(const WriteAll& write, std::string_view signatureFile) {
     write(BytesOf(kMagic));
     write(LittleEndian<4>(signatureFile.size()));
     write(BytesOf(signatureFile));
-    write(LittleEndian<8>(size));
 }
 
-RequestHead ReadRequestHead(const ReadSome& read) {
+std::string ReadRequestHead(const ReadSome& read) {
     std::string magic(kMagic.size(), '\0');
     if (!ReadFully(read, std::as_writable_bytes(std::span(magic))) || magic != kMagic)
         throw EInstallTransfer(u"the transfer does not begin as the window's does");
     const std::uint64_t length = ReadNumber<4>(read);
     if (length > kSignatureFileMost) throw EInstallTransfer(u"the signature file is longer than 1024 bytes");
-    RequestHead head;
-    head.signatureFile.resize(length);
-    if (!ReadFully(read, std::as_writable_bytes(std::span(head.signatureFile))))
+    std::string signatureFile(length, '\0');
+    if (!ReadFully(read, std::as_writable_bytes(std::span(signatureFile))))
         throw EInstallTransfer(u"the transfer ended before its head");
-    head.size = ReadNumber<8>(read);
-    return head;
+    return signatureFile;
 }
 
 void WriteReply(const WriteAll& write, const Reply& reply) {

@@ -2,7 +2,7 @@
 // What the window and the install helper say to each other on the channel between them, all
 // numbers little-endian:
 //   window to helper  "vorl-install 1\n", the signature file's length (4 bytes, at most 1024) and
-//                     text, the file's size (8 bytes), then the file's bytes
+//                     text; then the file itself (HelperChannel::SendFile)
 //   helper to window  the outcome and the installer's exit code (4 bytes each), once it is done
 // The helper reads the head strictly: anything else ends the transfer before a byte is staged.
 #include <cstddef>
@@ -27,13 +27,9 @@ using ReadSome = std::function<std::size_t(std::span<std::byte>)>;
 // Writes all of bytes.
 using WriteAll = std::function<void(std::span<const std::byte>)>;
 
-struct RequestHead {
-    std::string signatureFile;
-    std::uint64_t size = 0;
-};
-
-void WriteRequestHead(const WriteAll& write, std::string_view signatureFile, std::uint64_t size);
-RequestHead ReadRequestHead(const ReadSome& read);
+void WriteRequestHead(const WriteAll& write, std::string_view signatureFile);
+// The signature file's text.
+std::string ReadRequestHead(const ReadSome& read);
 
 struct Reply {
     InstallOutcome outcome = InstallOutcome::Done;

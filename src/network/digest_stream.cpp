@@ -1,98 +1,21 @@
 #include "network/digest_stream.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <exception>
-#include <mutex>
-#include <thread>
 
 namespace {
 
 // The size of a piece, as large as the download's own stage, so that the download writes a full
-// piece to its file at once. Some pieces in flight let the transfer run ahead while the worker
-// waits for a processor (8 MiB at most; a worker slower than the transfer then holds it back).
+// piece to its file at once.
 constexpr std::size_t kPiece = TDownloadStream::kStageSize;
-constexpr std::size_t kPiecesInFlight = 8;
 // A window smaller than this is not worth a receive of its own: the piece goes to the download
 // first, and the next one offers a full window.
 constexpr std::size_t kLeastWindow = 64 * 1024;
 
 }  // namespace
 
-// SHA-256 of the pieces handed to it, in order, on a thread that starts with the first piece.
-class TDigestStream::Worker {
-public:
-    ~Worker() {
-        {
-            const std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        if (thread_.joinable()) thread_.join();
-    }
-
-    // Takes the first size bytes of piece to digest and gives back an empty piece, waiting while
-    // all are in flight.
-    std::vector<std::byte> Take(std::vector<std::byte> piece, std::size_t size) {
-        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-        std::unique_lock lock(mutex_);
-        queued_.push_back({std::move(piece), size});
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return !spare_.empty() || queued_.size() + (busy_ ? 1 : 0) < kPiecesInFlight; });
-        if (spare_.empty()) return std::vector<std::byte>(kPiece);
-        std::vector<std::byte> empty = std::move(spare_.back());
-        spare_.pop_back();
-        return empty;
-    }
-
-    platform::Sha256Digest Finish() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return queued_.empty() && !busy_; });
-        if (error_) std::rethrow_exception(error_);
-        return sha_.Finish();
-    }
-
-private:
-    struct Piece {
-        std::vector<std::byte> bytes;
-        std::size_t size;
-    };
-
-    void Run() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] { return stop_ || !queued_.empty(); });
-            if (stop_) return;
-            Piece piece = std::move(queued_.front());
-            queued_.pop_front();
-            busy_ = true;
-            lock.unlock();
-            try {
-                if (!error_) sha_.Update(std::span(piece.bytes).first(piece.size));
-            } catch (...) {
-                error_ = std::current_exception();  // read only once the queue is empty
-            }
-            lock.lock();
-            busy_ = false;
-            spare_.push_back(std::move(piece.bytes));
-            changed_.notify_all();
-        }
-    }
-
-    platform::Sha256 sha_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Piece> queued_;
-    std::vector<std::vector<std::byte>> spare_;
-    bool busy_ = false;
-    bool stop_ = false;
-    std::exception_ptr error_;
-    std::thread thread_;
-};
-
-TDigestStream::TDigestStream(TDownloadStream& download) : download_(download), worker_(std::make_unique<Worker>()) {}
+TDigestStream::TDigestStream(TDownloadStream& download)
+    : download_(download), worker_(std::make_unique<TDigestWorker>(kPiece)) {}
 
 TDigestStream::~TDigestStream() = default;
 

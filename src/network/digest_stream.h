@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "network/digest_worker.h"
 #include "network/download_stream.h"
 #include "network/stream.h"
 #include "platform/crypto.h"
@@ -37,8 +38,6 @@ public:
     platform::Sha256Digest Digest();
 
 private:
-    class Worker;
-
     // Whether the next byte written continues what was digested.
     bool InOrder() const { return sequential_ && download_.Position() == digested_; }
     void Fill(std::size_t n);
@@ -47,7 +46,7 @@ private:
     void Lose();
 
     TDownloadStream& download_;
-    std::unique_ptr<Worker> worker_;
+    std::unique_ptr<TDigestWorker> worker_;
     // Bytes received and not yet in the download: they follow its position.
     std::vector<std::byte> piece_;
     std::size_t filled_ = 0;

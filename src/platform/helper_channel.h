@@ -3,8 +3,10 @@
 // opens it under a fresh name nobody else has and puts the name on the helper's command line; the
 // helper connects from its own side. Windows: a named pipe "\\.\pipe\vorl-install-...", one
 // instance, reachable by the user, administrators and the system only; here: an abstract local
-// socket "@vorl-install-..." (no file anyone could swap). Neither side trusts what it receives:
-// the helper checks every byte against the publisher's signature.
+// socket "@vorl-install-..." (no file anyone could swap). Besides bytes it carries an open file
+// from the window to the helper, so that the helper reads the window's file without opening any
+// path of the user's, and without its bytes passing through the channel. Neither side trusts what
+// it receives: the helper checks every byte against the publisher's signature.
 //
 // Stop() may be called from any thread: every call under way or made later then fails at once,
 // so a thread moving the bytes never outlives the wait for the helper.
@@ -24,6 +26,28 @@ namespace platform {
 class EHelperChannelError : public Exception {
 public:
     using Exception::Exception;
+};
+
+// A file the window handed over, open for reading, as the helper received it: its size then, and
+// its bytes from the start.
+class HandedFile {
+public:
+    HandedFile(std::intptr_t handle, std::int64_t size) : handle_(handle), size_(size) {}
+    HandedFile(HandedFile&& other) noexcept;
+    HandedFile& operator=(HandedFile&&) = delete;
+    HandedFile(const HandedFile&) = delete;
+    HandedFile& operator=(const HandedFile&) = delete;
+    ~HandedFile();
+
+    std::int64_t Size() const { return size_; }
+    // Up to buffer.size() bytes from where the last read ended; 0 at the end. Raises
+    // EHelperChannelError when the file cannot be read.
+    std::size_t Read(std::span<std::byte> buffer);
+
+private:
+    std::intptr_t handle_;
+    std::int64_t size_;
+    std::int64_t offset_ = 0;
 };
 
 class HelperChannel {
@@ -49,6 +73,15 @@ public:
     std::size_t Read(std::span<std::byte> buffer);
     // All of bytes.
     void Write(std::span<const std::byte> bytes);
+    // The window's side: opens the file at path for reading and hands it over: on Windows as a
+    // handle the helper duplicates from this process (kept open, and unchangeable by others, until
+    // the channel goes), here as a descriptor sent with a byte (SCM_RIGHTS). Raises EFOpenError
+    // "Cannot open file "%s". %s" when it cannot be opened, EHelperChannelError as Write does.
+    void SendFile(UStringView path);
+    // The helper's side: the file the window handed over. Only a file of a disk is taken, never a
+    // pipe, a device or a socket, whose reads another process could hold up. Raises
+    // EHelperChannelError.
+    HandedFile ReceiveFile();
     // Ends the connection: the other side reads to its end, and its writes fail.
     void Close();
     void Stop();

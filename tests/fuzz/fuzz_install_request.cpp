@@ -48,8 +48,7 @@ void TransferHead(std::string_view bytes) {
         return n;
     };
     try {
-        const RequestHead head = ReadRequestHead(read);
-        if (head.signatureFile.size() > kSignatureFileMost || at > bytes.size()) std::abort();
+        if (ReadRequestHead(read).size() > kSignatureFileMost || at > bytes.size()) std::abort();
     } catch (const EInstallTransfer&) {
     }
 }

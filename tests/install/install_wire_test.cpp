@@ -34,38 +34,34 @@ std::string Written(const std::function<void(const WriteAll&)>& write) {
     return out;
 }
 
-std::string Head(std::string_view signatureFile, std::uint64_t size) {
-    return Written([&](const WriteAll& write) { WriteRequestHead(write, signatureFile, size); });
+std::string Head(std::string_view signatureFile) {
+    return Written([&](const WriteAll& write) { WriteRequestHead(write, signatureFile); });
 }
 
-TEST(InstallWire, TheHeadIsReadBackAndTheFileFollowsIt) {
+TEST(InstallWire, TheHeadIsReadBackAndNothingAfterIt) {
     const std::string signatureFile = "file plx.exe\nversion\n";
-    Bytes stream(Head(signatureFile, 0x1'0000'0003) + "MZx");
-    const RequestHead head = ReadRequestHead(stream.Reader());
-    EXPECT_EQ(head.signatureFile, signatureFile);
-    EXPECT_EQ(head.size, 0x1'0000'0003u);
-    EXPECT_EQ(stream.Left(), 3u) << "nothing of the file is read with the head";
-    EXPECT_EQ(Head("", 0), std::string("vorl-install 1\n") + std::string(12, '\0'));
+    Bytes stream(Head(signatureFile) + "more");
+    EXPECT_EQ(ReadRequestHead(stream.Reader()), signatureFile);
+    EXPECT_EQ(stream.Left(), 4u) << "nothing past the head is read with it";
+    EXPECT_EQ(Head(""), std::string("vorl-install 1\n") + std::string(4, '\0'));
 }
 
 TEST(InstallWire, AHeadOfAnyOtherFormIsRefused) {
-    const std::string good = Head("sig", 5);
-    const std::string longSignature = Head(std::string(1025, 's'), 5);
+    const std::string good = Head("signature");
     struct Case { const char* what; std::string bytes; };
     const Case cases[] = {
         {"nothing", ""},
         {"another beginning", "vorl-install 2\n" + good.substr(15)},
-        {"a signature file longer than 1024 bytes", longSignature},
+        {"a signature file longer than 1024 bytes", Head(std::string(1025, 's'))},
         {"cut in the length", good.substr(0, 17)},
-        {"cut in the signature file", good.substr(0, 20)},
-        {"cut in the size", good.substr(0, good.size() - 1)},
+        {"cut in the signature file", good.substr(0, good.size() - 1)},
     };
     for (const Case& c : cases) {
         Bytes stream(c.bytes);
         EXPECT_THROW(ReadRequestHead(stream.Reader()), EInstallTransfer) << c.what;
     }
-    Bytes exact(Head(std::string(1024, 's'), 1));
-    EXPECT_EQ(ReadRequestHead(exact.Reader()).signatureFile.size(), 1024u);
+    Bytes exact(Head(std::string(1024, 's')));
+    EXPECT_EQ(ReadRequestHead(exact.Reader()).size(), 1024u);
 }
 
 TEST(InstallWire, TheReplyCarriesTheOutcomeAndTheInstallersExitCode) {

@@ -2,11 +2,14 @@
 // end connects to the name the window's end listens under, only the process the window expects is
 // let in, and a stop ends every wait at once, whatever thread waits.
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include "support/temp_prefix.h"
 
 #include "platform/helper_channel.h"
 
@@ -21,6 +24,7 @@ namespace {
 using platform::EHelperChannelError;
 using platform::HelperChannel;
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 std::uint32_t ThisProcess() {
 #ifdef _WIN32
@@ -92,6 +96,40 @@ TEST(HelperChannel, AStopEndsAReadUnderWayOnAnotherThread) {
     connected.Stop();
     EXPECT_THROW(reading.get(), EHelperChannelError);
     EXPECT_THROW(connected.Write(BytesOf("x")), EHelperChannelError) << "a stopped channel stays stopped";
+}
+
+// The window hands over a file it opened; the helper reads it through what it received, whatever
+// becomes of the path meanwhile, and takes nothing but a file of a disk.
+TEST(HelperChannel, HandsOverAnOpenFileNotItsPath) {
+    const fs::path folder = fs::temp_directory_path() / ("vorl-channel-" + std::to_string(ThisProcess()));
+    fs::create_directories(folder);
+    WriteWholeFile(folder / "plx.exe", "MZ handed over");
+    HelperChannel window = HelperChannel::Listen();
+    auto helper = std::async(std::launch::async, [name = window.Name()] { return HelperChannel::Connect(name, In(10s)); });
+    window.AcceptFrom(ThisProcess());
+    HelperChannel connected = helper.get();
+    const UString path = FromUtf8((folder / "plx.exe").string());
+    EXPECT_THROW(window.SendFile(FromUtf8((folder / "missing.exe").string())), EFOpenError);
+    window.SendFile(path);
+    // Windows lets nobody remove the file while the window holds it; here another file can take its
+    // name, and the helper still reads the one handed over.
+    std::error_code refused;
+    fs::remove(folder / "plx.exe", refused);
+#ifdef _WIN32
+    EXPECT_TRUE(refused) << "the file handed over was removed";
+#else
+    ASSERT_FALSE(refused) << refused.message();
+    WriteWholeFile(folder / "plx.exe", "another file in its place");
+#endif
+    {
+        platform::HandedFile handed = connected.ReceiveFile();
+        EXPECT_EQ(handed.Size(), 14);
+        std::string text(32, '\0');
+        text.resize(handed.Read(std::as_writable_bytes(std::span(text))));
+        EXPECT_EQ(text, "MZ handed over");
+    }
+    window = HelperChannel::Listen();  // the window lets its file go
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "install/helper/staged_check.h"
+#include "install/helper/window_connection.h"
 #include "platform/helper_channel.h"
 
 namespace {
@@ -13,9 +14,9 @@ Reply Received(WindowConnection& window, HelperDeadline deadline, UStringView fi
     std::unique_ptr<StagedFile> staged;
     std::string signatureFile;
     try {
-        RequestHead head = window.ReadHead();
-        signatureFile = std::move(head.signatureFile);
-        staged = std::make_unique<StagedFile>(UString(stagingPath), window, head.size);
+        signatureFile = window.ReadHead();
+        platform::HandedFile handed = window.ReceiveFile();
+        staged = std::make_unique<StagedFile>(UString(stagingPath), handed);
     } catch (const EInstallTransfer&) {
         return {InstallOutcome::NotReceived};
     } catch (const platform::EHelperChannelError&) {

@@ -1,31 +1,38 @@
 #include "install/helper/staged_file.h"
 
 #include <algorithm>
-#include <memory>
 
+#include "install/install_wire.h"
+#include "network/digest_worker.h"
 #include "platform/files.h"
 
 namespace {
 
 constexpr std::size_t kPiece = 1 << 20;
 
+// Fills piece as far as the file goes; fewer bytes only at its end.
+std::size_t ReadPiece(platform::HandedFile& file, std::span<std::byte> piece) {
+    std::size_t filled = 0;
+    for (std::size_t got; filled < piece.size() && (got = file.Read(piece.subspan(filled))) > 0;) filled += got;
+    return filled;
+}
+
 }  // namespace
 
-StagedFile::StagedFile(UString path, WindowConnection& window, std::uint64_t size) : path_(std::move(path)) {
-    platform::Sha256 sha;
-    const auto piece = std::make_unique<std::byte[]>(kPiece);
+StagedFile::StagedFile(UString path, platform::HandedFile& handed) : path_(std::move(path)) {
+    TDigestWorker digest(kPiece);
+    std::vector<std::byte> piece(kPiece);
     platform::WriteFileFrom(path_, [&](const platform::FilePieceWriter& write) {
-        for (std::uint64_t left = size; left > 0;) {
-            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kPiece));
-            const std::size_t got = window.Read(std::span(piece.get(), want));
-            if (got == 0) throw EInstallTransfer(u"the transfer ended before the whole file");
-            const std::span<const std::byte> bytes(piece.get(), got);
-            sha.Update(bytes);
-            write(bytes);
-            left -= got;
+        for (std::int64_t left = handed.Size(); left > 0;) {
+            const auto want = static_cast<std::size_t>(std::min<std::int64_t>(left, kPiece));
+            const std::size_t got = ReadPiece(handed, std::span(piece).first(want));
+            if (got < want) throw EInstallTransfer(u"the file handed over ended before its size");
+            write(std::span(piece).first(got));
+            piece = digest.Take(std::move(piece), got);
+            left -= static_cast<std::int64_t>(got);
         }
     });
-    digest_ = sha.Finish();
+    digest_ = digest.Finish();
 }
 
 StagedFile::~StagedFile() {

@@ -1,20 +1,21 @@
 #pragma once
-// The bytes the window hands over, written where they will go (beside the installed file, or in a
+// The file the window hands over, copied where it will go (beside the installed file, or in a
 // folder of the helper's own), in a folder only administrators write: what is checked there is what
 // is installed, and nobody else can change it in between. Deleted again unless it was moved into
 // place.
 #include <cstdint>
 
 #include "base/ustring.h"
-#include "install/helper/window_connection.h"
 #include "platform/crypto.h"
+#include "platform/helper_channel.h"
 
 class StagedFile {
 public:
-    // Receives size bytes from the window into a new file at path, taking their SHA-256 as they are
-    // written. Raises EInstallTransfer or platform::EHelperChannelError when the transfer ends
-    // early or breaks, EStreamError when the file cannot be written; no file is left then.
-    StagedFile(UString path, WindowConnection& window, std::uint64_t size);
+    // Copies the handed file, as far as its size when it was handed over, into a new file at path,
+    // taking the SHA-256 of the bytes written on a thread beside the copy. Raises EInstallTransfer
+    // or platform::EHelperChannelError when the file ends early or cannot be read, EStreamError
+    // when the copy cannot be written; no file is left then.
+    StagedFile(UString path, platform::HandedFile& handed);
     ~StagedFile();
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;

@@ -17,11 +17,11 @@ void WindowConnection::StopAt(HelperDeadline deadline) {
     if (!ended_.wait_until(lock, deadline, [this] { return ending_; })) channel_.Stop();
 }
 
-RequestHead WindowConnection::ReadHead() {
+std::string WindowConnection::ReadHead() {
     return ReadRequestHead([this](std::span<std::byte> buffer) { return channel_.Read(buffer); });
 }
 
-std::size_t WindowConnection::Read(std::span<std::byte> buffer) { return channel_.Read(buffer); }
+platform::HandedFile WindowConnection::ReceiveFile() { return channel_.ReceiveFile(); }
 
 void WindowConnection::Reply(const ::Reply& reply) {
     try {

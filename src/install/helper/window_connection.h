@@ -17,9 +17,9 @@ public:
     WindowConnection(const WindowConnection&) = delete;
     WindowConnection& operator=(const WindowConnection&) = delete;
 
-    RequestHead ReadHead();
-    // Up to buffer.size() bytes of the file; 0 at its end.
-    std::size_t Read(std::span<std::byte> buffer);
+    // The text of the signature file, then the file it is for.
+    std::string ReadHead();
+    platform::HandedFile ReceiveFile();
     // Tells the window how the work ended; a window that no longer listens is not waited for.
     void Reply(const ::Reply& reply);
 

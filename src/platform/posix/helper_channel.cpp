@@ -2,9 +2,11 @@
 // its place, and the kernel tells the listener which process connected (SO_PEERCRED).
 #include "platform/helper_channel.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -14,8 +16,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "base/format.h"
+#include "platform/paths.h"
 #include "platform/posix/unique_fd.h"
 #include "platform/random_tag.h"
 #include "platform/system_error.h"
@@ -153,6 +158,87 @@ void HelperChannel::Write(std::span<const std::byte> bytes) {
             Fail(u"broke", errno);
         }
         bytes = bytes.subspan(static_cast<std::size_t>(sent));
+    }
+}
+
+// Opened without waiting, so that a pipe put in the file's place cannot hold the window up.
+void HelperChannel::SendFile(UStringView path) {
+    const UniqueFd file(::open(MapPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat info {};
+    if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = file ? EINVAL : errno;
+        throw EFOpenError(Format(u"Cannot open file \"%s\". %s", {path, SystemErrorText(error)}));
+    }
+    char byte = 'f';
+    iovec data{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof(int));
+    const int fd = file.get();
+    std::memcpy(CMSG_DATA(header), &fd, sizeof fd);
+    for (;;) {
+        WaitFor(*state_, state_->connection.get(), POLLOUT);
+        if (::sendmsg(state_->connection.get(), &message, MSG_NOSIGNAL | MSG_DONTWAIT) == 1) return;
+        if (errno != EINTR && errno != EAGAIN) Fail(u"broke", errno);
+    }
+}
+
+// Whatever descriptors come, only one regular file is kept.
+HandedFile HelperChannel::ReceiveFile() {
+    char byte = 0;
+    iovec data{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(4 * sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t got;
+    do {
+        WaitFor(*state_, state_->connection.get(), POLLIN);
+    } while ((got = ::recvmsg(state_->connection.get(), &message, MSG_CMSG_CLOEXEC | MSG_DONTWAIT)) < 0 &&
+             (errno == EINTR || errno == EAGAIN));
+    if (got < 0) Fail(u"broke", errno);
+    std::vector<UniqueFd> received;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) continue;
+        const std::size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (std::size_t i = 0; i < count; ++i) {
+            int fd = -1;
+            std::memcpy(&fd, CMSG_DATA(header) + i * sizeof(int), sizeof fd);
+            received.emplace_back(fd);
+        }
+    }
+    struct stat info {};
+    if (got != 1 || received.size() != 1 || (message.msg_flags & MSG_CTRUNC) || ::fstat(received[0].get(), &info) != 0 ||
+        !S_ISREG(info.st_mode))
+        throw EHelperChannelError(u"The window handed over no file of a disk.");
+    return HandedFile(received[0].Release(), info.st_size);
+}
+
+HandedFile::HandedFile(HandedFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), size_(other.size_), offset_(other.offset_) {}
+
+HandedFile::~HandedFile() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+std::size_t HandedFile::Read(std::span<std::byte> buffer) {
+    for (;;) {
+        const ssize_t got = ::pread(static_cast<int>(handle_), buffer.data(), buffer.size(), offset_);
+        if (got >= 0) {
+            offset_ += got;
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR)
+            throw EHelperChannelError(u"The file the window handed over cannot be read: " + SystemErrorText(errno));
     }
 }
 

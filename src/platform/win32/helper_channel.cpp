@@ -3,7 +3,9 @@
 // only. Every transfer is overlapped, so a stop ends a wait whatever thread waits.
 #include "platform/helper_channel.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "base/format.h"
 #include "platform/random_tag.h"
@@ -19,6 +21,7 @@ using win32::UniqueHandle;
 struct HelperChannel::State {
     UString name;
     UniqueHandle pipe;
+    UniqueHandle sentFile;  // the window's, until the helper has made its own of it
     UniqueHandle stop{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};  // set once stopped
     UniqueHandle done{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};  // of the transfer under way
 };
@@ -179,6 +182,67 @@ void HelperChannel::Write(std::span<const std::byte> bytes) {
 // The window's end is the pipe's server, which disconnects its client; the helper's end closes.
 void HelperChannel::Close() {
     if (!::DisconnectNamedPipe(state_->pipe.get())) state_->pipe = UniqueHandle();
+}
+
+// The handle's value goes on the pipe; the helper duplicates it from this process, which it may as
+// an administrator. Others may read the file meanwhile, but not change it.
+void HelperChannel::SendFile(UStringView path) {
+    state_->sentFile = UniqueHandle(::CreateFileW(win32::Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!state_->sentFile) {
+        const int error = static_cast<int>(::GetLastError());
+        throw EFOpenError(Format(u"Cannot open file \"%s\". %s", {path, SystemErrorText(error)}));
+    }
+    const auto value = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(state_->sentFile.get()));
+    std::byte bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::byte>(value >> (8 * i));
+    Write(bytes);
+}
+
+HandedFile HelperChannel::ReceiveFile() {
+    std::byte bytes[8];
+    for (std::size_t got = 0; got < sizeof bytes;) {
+        const std::size_t n = Read(std::span(bytes).subspan(got));
+        if (n == 0) throw EHelperChannelError(u"The window handed over no file.");
+        got += n;
+    }
+    std::uint64_t value = 0;
+    for (int i = 0; i < 8; ++i) value |= std::to_integer<std::uint64_t>(bytes[i]) << (8 * i);
+    ULONG windowId = 0;
+    if (!::GetNamedPipeServerProcessId(state_->pipe.get(), &windowId)) Fail(u"cannot name the window", ::GetLastError());
+    const UniqueHandle window(::OpenProcess(PROCESS_DUP_HANDLE, FALSE, windowId));
+    HANDLE file = nullptr;
+    if (!window || !::DuplicateHandle(window.get(), reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(value)),
+                                      ::GetCurrentProcess(), &file, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        Fail(u"could not take the file handed over", ::GetLastError());
+    UniqueHandle owned(file);
+    LARGE_INTEGER size{};
+    if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileSizeEx(file, &size))
+        throw EHelperChannelError(u"The window handed over no file of a disk.");
+    return HandedFile(reinterpret_cast<std::intptr_t>(owned.Release()), size.QuadPart);
+}
+
+HandedFile::HandedFile(HandedFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, 0)), size_(other.size_), offset_(other.offset_) {}
+
+HandedFile::~HandedFile() {
+    if (handle_) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+// At its own offset: the handle shares its position with the window's.
+std::size_t HandedFile::Read(std::span<std::byte> buffer) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset_);
+    at.OffsetHigh = static_cast<DWORD>(offset_ >> 32);
+    DWORD got = 0;
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1u << 30));
+    if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), buffer.data(), size, &got, &at)) {
+        const int error = static_cast<int>(::GetLastError());
+        if (error != ERROR_HANDLE_EOF)
+            throw EHelperChannelError(u"The file the window handed over cannot be read: " + SystemErrorText(error));
+    }
+    offset_ += got;
+    return got;
 }
 
 void HelperChannel::Stop() { ::SetEvent(state_->stop.get()); }
