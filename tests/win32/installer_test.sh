@@ -9,9 +9,10 @@
 #      install over it, the silent uninstall leaves drive C: file for file as it was, the user's
 #      settings, and no record of the program for the machine.
 #   2. Folders others share: a component under the suite's root, an empty group, a program an
-#      administrator puts beside the updater, a time the helper recorded. While updater.exe is
-#      held open an install and the uninstall stop with status 2 and change nothing; afterwards the
-#      uninstall takes only what the installer added, and the helper's record stays.
+#      administrator puts beside the updater, a time the helper recorded. While updater.exe, then
+#      vorl-install.exe, is held open an install and the uninstall stop with status 2 and change
+#      nothing; afterwards the uninstall takes only what the installer added, and the helper's
+#      record stays.
 #   3. A folder that everyone could write, with a file in it, chosen with /D=: the install closes
 #      it to users and records it; the uninstall leaves it as the install found it but for that.
 #   4. A folder whose security cannot be changed: the install stops with status 2 and changes
@@ -47,7 +48,7 @@ fail() {
 }
 
 run() { "$tools/wine-run" "$@"; }
-held() { run "$facts" in-use "$install_dir\\updater.exe"; }
+held() { run "$facts" in-use "$install_dir\\$1"; }
 drive_c="$WINEPREFIX/drive_c"
 install_dir='C:\Program Files (x86)\vorl\Updater'
 installed="$drive_c/Program Files (x86)/vorl/Updater"
@@ -155,24 +156,26 @@ issued='plx.exe=2026-12-14T05:37:56Z'
 run reg add "$machine" /v plx.exe /d "${issued#*=}" /reg:32 /f >/dev/null 2>&1 || fail "could not record a build for the machine"
 installed_files=$(drive_c_files)
 
-# updater.exe held open, as while it runs: an install over it and the uninstall (run in place to
-# give its status) stop, and change nothing.
-"$tools/wine-run" "$hold" "$install_dir\\updater.exe" 600 &
-holder=$!  # wine-run becomes the holding program
-for _ in $(seq 100); do held && break; sleep 0.1; done
-held || fail "updater.exe could not be held open"
-status=0
-run "$work/vorl-updater-setup.exe" /S || status=$?
-[ "$status" = 2 ] || fail "an install while updater.exe is in use ended with status $status, not 2"
-status=0
-run "$facts" run "\"$install_dir\\uninstall.exe\" /S _?=$install_dir" || status=$?
-[ "$status" = 2 ] || fail "an uninstall while updater.exe is in use ended with status $status, not 2"
-kill "$holder"
-wait "$holder" 2>/dev/null || true
-holder=''
-for _ in $(seq 100); do held || break; sleep 0.1; done
-[ "$(drive_c_files)" = "$installed_files" ] || fail "the stopped install or uninstall changed drive C:"
-run "$facts" values "$entry" >/dev/null || fail "the stopped uninstall took the Add/Remove Programs entry"
+# A program held open, as while it runs (the window, or the helper it started): an install over it
+# and the uninstall (run in place to give its status) stop, and change nothing.
+for program in updater.exe vorl-install.exe; do
+  "$tools/wine-run" "$hold" "$install_dir\\$program" 600 &
+  holder=$!  # wine-run becomes the holding program
+  for _ in $(seq 100); do held "$program" && break; sleep 0.1; done
+  held "$program" || fail "$program could not be held open"
+  status=0
+  run "$work/vorl-updater-setup.exe" /S || status=$?
+  [ "$status" = 2 ] || fail "an install while $program is in use ended with status $status, not 2"
+  status=0
+  run "$facts" run "\"$install_dir\\uninstall.exe\" /S _?=$install_dir" || status=$?
+  [ "$status" = 2 ] || fail "an uninstall while $program is in use ended with status $status, not 2"
+  kill "$holder"
+  wait "$holder" 2>/dev/null || true
+  holder=''
+  for _ in $(seq 100); do held "$program" || break; sleep 0.1; done
+  [ "$(drive_c_files)" = "$installed_files" ] || fail "the install or uninstall stopped by $program changed drive C:"
+  run "$facts" values "$entry" >/dev/null || fail "the uninstall stopped by $program took the Add/Remove Programs entry"
+done
 
 run "$facts" run "$quiet" || fail "the uninstaller did not run"
 after=$(drive_c_files)
