@@ -23,7 +23,8 @@ Function EnableTakingOwnership
   Push $0  # the process's token
   Push $1  # TOKEN_PRIVILEGES with the one privilege
   Push $2  # its LUID inside it
-  System::Call 'advapi32::OpenProcessToken(p -1, i ${TOKEN_ADJUST_PRIVILEGES_AND_QUERY}, *p .r0) i .r1'
+  System::Call 'kernel32::GetCurrentProcess() p .r0'
+  System::Call 'advapi32::OpenProcessToken(p r0, i ${TOKEN_ADJUST_PRIVILEGES_AND_QUERY}, *p .r0) i .r1'
   ${If} $1 <> 0
     System::Call '*(i 1, i 0, i 0, i ${SE_PRIVILEGE_ENABLED}) p .r1'
     IntPtrOp $2 $1 + 4
