@@ -1,12 +1,15 @@
 # The Windows installer of vorl Updater. makensis -DPROGRAMS=FOLDER -DOUTFILE=SETUP.exe updater.nsi
-# packs FOLDER's updater.exe and vorlnet.exe; only a build for users makes it (installer/CMakeLists.txt).
+# packs FOLDER's updater.exe, vorlnet.exe and vorl-install.exe; only a build for users makes it
+# (installer/CMakeLists.txt).
 #
 # It installs beside the suite's components, under the root the program itself looks in, adds the
 # shortcut "vorl Updater" to the all-users Start-menu group "TKR & PLX", starting in the install
 # folder (Quick Support is looked for in the current folder, so an administrator can put it beside
-# the program), and registers its uninstaller in Add/Remove Programs. /S installs silently. The
-# uninstaller takes away exactly what the installer added: its files, the shortcut, the entry and
-# the folders the installer had to make, once they are empty. The user's settings stay.
+# the program), registers its uninstaller in Add/Remove Programs and records the install folder for
+# the machine, where the program looks for its install helper. /S installs silently. The
+# uninstaller takes away exactly what the installer added: its files, the shortcut, the entry, the
+# record of the folder and the folders the installer had to make, once they are empty. The user's
+# settings stay, and so do the helper's records of the builds it installed.
 Unicode true
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
@@ -15,7 +18,7 @@ SetCompressor /SOLID lzma
 !include FileFunc.nsh
 
 !ifndef PROGRAMS
-  !error "Name the folder that holds updater.exe and vorlnet.exe: makensis -DPROGRAMS=FOLDER"
+  !error "Name the folder that holds updater.exe, vorlnet.exe and vorl-install.exe: makensis -DPROGRAMS=FOLDER"
 !endif
 !ifndef OUTFILE
   !error "Name the installer to make: makensis -DOUTFILE=SETUP.exe"
@@ -32,6 +35,11 @@ SetCompressor /SOLID lzma
 !define SHORTCUT "${GROUP}\${PRODUCT}.lnk"
 # The folders the installer made, innermost first, each followed by "|", which no path holds.
 !define MADE_FOLDERS "MadeFolders"
+# What the machine keeps for the program (src/install/machine_record.h): the install folder, which
+# the window starts the elevated helper from, and the helper's own records, which outlive the
+# program.
+!define MACHINE_KEY "Software\vorl\Updater"
+!define INSTALL_FOLDER_VALUE "InstallFolder"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -76,7 +84,10 @@ Var earlier  # those an earlier install made
 !macro RefuseWhileProgramInUse
   !insertmacro RefuseWhileInUse "$INSTDIR\updater.exe"
   !insertmacro RefuseWhileInUse "$INSTDIR\vorlnet.exe"
+  !insertmacro RefuseWhileInUse "$INSTDIR\vorl-install.exe"
 !macroend
+
+!include "protect_folder.nsh"
 
 # Makes a folder and its missing parents, and records each one it made in $made, innermost first.
 Function MakeFolder
@@ -96,6 +107,53 @@ Function MakeFolder
   Pop $1
 FunctionEnd
 
+# Removes, innermost first, the folders of a list as MADE_FOLDERS holds it, each only when it is
+# empty: what others put there since (a component, Quick Support) keeps its folder.
+!macro RemoveFoldersFunction UN
+  Function ${UN}RemoveFolders
+    Exch $0
+    Push $1
+    Push $2
+    ${DoWhile} $0 != ""
+      StrCpy $1 0
+      ${Do}
+        StrCpy $2 $0 1 $1
+        ${IfThen} $2 == "|" ${|} ${ExitDo} ${|}
+        ${IfThen} $2 == "" ${|} ${ExitDo} ${|}
+        IntOp $1 $1 + 1
+      ${Loop}
+      StrCpy $2 $0 $1
+      IntOp $1 $1 + 1
+      StrCpy $0 $0 "" $1
+      RMDir $2
+    ${Loop}
+    Pop $2
+    Pop $1
+    Pop $0
+  FunctionEnd
+!macroend
+!insertmacro RemoveFoldersFunction ""
+!insertmacro RemoveFoldersFunction "un."
+
+# Before anything is written into the install folder. Where it cannot be closed to users, nothing
+# is installed: the helper must never run from a folder users write. The run ends with status 2 and
+# takes back the folders it made.
+Function ProtectInstallFolder
+  Push $0
+  Push $INSTDIR
+  Call ProtectFolder
+  Pop $0
+  ${If} $0 <> 0
+    MessageBox MB_OK|MB_ICONSTOP "${PRODUCT} cannot be installed in $INSTDIR: the folder cannot be made one that only \
+      administrators change (Windows error $0). Nothing was installed." /SD IDOK
+    Push $made
+    Call RemoveFolders
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+  Pop $0
+FunctionEnd
+
 Function .onInit
   SetShellVarContext all
 FunctionEnd
@@ -107,6 +165,7 @@ Section
   StrCpy $made ""
   Push $INSTDIR
   Call MakeFolder
+  Call ProtectInstallFolder
   Push "${GROUP}"
   Call MakeFolder
   StrCpy $made "$made$earlier"
@@ -114,6 +173,7 @@ Section
   SetOutPath $INSTDIR
   File "${PROGRAMS}/updater.exe"
   File "${PROGRAMS}/vorlnet.exe"
+  File "${PROGRAMS}/vorl-install.exe"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   # SetOutPath made the install folder the shortcut's working folder.
   CreateShortCut "${SHORTCUT}" "$INSTDIR\updater.exe"
@@ -130,29 +190,11 @@ Section
   ${GetSize} "$INSTDIR" "/M=*.exe /S=0K /G=0" $0 $1 $2
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
   WriteRegStr HKLM "${UNINSTALL_KEY}" "${MADE_FOLDERS}" $made
+  WriteRegStr HKLM "${MACHINE_KEY}" "${INSTALL_FOLDER_VALUE}" $INSTDIR
 SectionEnd
 
 Function un.onInit
   SetShellVarContext all
-FunctionEnd
-
-# Removes, innermost first, the folders the installer recorded, each only when it is empty: what
-# others put there since (a component, Quick Support) keeps its folder.
-Function un.RemoveMadeFolders
-  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "${MADE_FOLDERS}"
-  ${DoWhile} $0 != ""
-    StrCpy $1 0
-    ${Do}
-      StrCpy $2 $0 1 $1
-      ${IfThen} $2 == "|" ${|} ${ExitDo} ${|}
-      ${IfThen} $2 == "" ${|} ${ExitDo} ${|}
-      IntOp $1 $1 + 1
-    ${Loop}
-    StrCpy $2 $0 $1
-    IntOp $1 $1 + 1
-    StrCpy $0 $0 "" $1
-    RMDir $2
-  ${Loop}
 FunctionEnd
 
 Section Uninstall
@@ -160,9 +202,16 @@ Section Uninstall
   Delete "${SHORTCUT}"
   Delete "$INSTDIR\updater.exe"
   Delete "$INSTDIR\vorlnet.exe"
+  Delete "$INSTDIR\vorl-install.exe"
   Delete "$INSTDIR\uninstall.exe"
   # A folder that is the current one cannot be removed.
   SetOutPath $TEMP
-  Call un.RemoveMadeFolders
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "${MADE_FOLDERS}"
+  Push $0
+  Call un.RemoveFolders
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  # The helper's records stay, and the keys that hold them.
+  DeleteRegValue HKLM "${MACHINE_KEY}" "${INSTALL_FOLDER_VALUE}"
+  DeleteRegKey /ifempty HKLM "${MACHINE_KEY}"
+  DeleteRegKey /ifempty HKLM "Software\vorl"
 SectionEnd

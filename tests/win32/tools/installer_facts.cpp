@@ -5,6 +5,10 @@
 //   installer_facts values KEY      the values of a registry key (HKLM\... or HKCU\..., as a 32-bit
 //                                   program sees it), "NAME=VALUE" sorted by name, numbers in
 //                                   decimal; exits 1 when the key does not exist
+//   installer_facts security PATH   the file's or folder's security descriptor as the system gives
+//                                   it back: "owner SID", "dacl protected" or "dacl inherits",
+//                                   then one line an entry, in order, "allow|deny|type N SID MASK
+//                                   FLAGS" (mask and flags in hexadecimal, as 0x0012abcd 0x13)
 //   installer_facts in-use FILE     exits 0 when another process holds the file so that it cannot
 //                                   be opened for writing, 1 otherwise
 //   installer_facts run COMMAND     starts the command line as it is written (an entry's
@@ -13,6 +17,8 @@
 //                                   starts (an uninstaller goes on in a copy of itself), and exits
 //                                   with the status of the one it started
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -88,6 +94,50 @@ int Values(const std::wstring& key) {
     return 0;
 }
 
+std::string SidText(PSID sid) {
+    wchar_t* text = nullptr;
+    if (!sid || !ConvertSidToStringSidW(sid, &text)) return "(none)";
+    const std::string out = Utf8(text);
+    LocalFree(text);
+    return out;
+}
+
+std::string AceLine(const ACE_HEADER& header) {
+    // The allow and deny entries share their layout: the mask, then the SID.
+    const auto& entry = reinterpret_cast<const ACCESS_ALLOWED_ACE&>(header);
+    const bool known = header.AceType == ACCESS_ALLOWED_ACE_TYPE || header.AceType == ACCESS_DENIED_ACE_TYPE;
+    char line[96];
+    if (!known) {
+        std::snprintf(line, sizeof line, "type %u", header.AceType);
+        return line;
+    }
+    std::snprintf(line, sizeof line, " 0x%08lx 0x%02x", static_cast<unsigned long>(entry.Mask), header.AceFlags);
+    return std::string(header.AceType == ACCESS_ALLOWED_ACE_TYPE ? "allow " : "deny ") +
+           SidText(const_cast<DWORD*>(&entry.SidStart)) + line;
+}
+
+int Security(const wchar_t* path) {
+    PSID owner = nullptr;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const DWORD status = GetNamedSecurityInfoW(path, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                               &owner, nullptr, &dacl, nullptr, &descriptor);
+    if (status != ERROR_SUCCESS) {
+        std::fprintf(stderr, "cannot read the security of %s: error %lu\n", Utf8(path).c_str(), status);
+        return 1;
+    }
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    std::printf("owner %s\ndacl %s\n", SidText(owner).c_str(), control & SE_DACL_PROTECTED ? "protected" : "inherits");
+    for (DWORD index = 0; dacl && index < dacl->AceCount; ++index) {
+        void* entry = nullptr;
+        if (GetAce(dacl, index, &entry)) std::printf("%s\n", AceLine(*static_cast<ACE_HEADER*>(entry)).c_str());
+    }
+    LocalFree(descriptor);
+    return 0;
+}
+
 int InUse(const wchar_t* file) {
     const HANDLE handle = CreateFileW(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -135,8 +185,9 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring what = argc == 3 ? argv[1] : L"";
     if (what == L"shortcut") return Shortcut(argv[2]);
     if (what == L"values") return Values(argv[2]);
+    if (what == L"security") return Security(argv[2]);
     if (what == L"in-use") return InUse(argv[2]);
     if (what == L"run") return Run(argv[2]);
-    std::fprintf(stderr, "usage: installer_facts shortcut LINK | values KEY | in-use FILE | run COMMAND\n");
+    std::fprintf(stderr, "usage: installer_facts shortcut LINK | values KEY | security PATH | in-use FILE | run COMMAND\n");
     return 2;
 }
