@@ -154,6 +154,29 @@ Function ProtectInstallFolder
   Pop $0
 FunctionEnd
 
+# A folder that is there already, with anything in it, is refused unless an earlier install put
+# the program there: closing it to users would take from others what they own, and a drive or a
+# shared folder chosen with /D= would lose its security whole. The run ends with status 2.
+Function RefuseOthersFolder
+  ${IfNot} ${FileExists} "$INSTDIR\*.*"
+  ${OrIf} ${FileExists} "$INSTDIR\updater.exe"
+    Return
+  ${EndIf}
+  FindFirst $0 $1 "$INSTDIR\*.*"
+  ${DoWhile} $1 != ""
+    ${If} $1 != "."
+    ${AndIf} $1 != ".."
+      FindClose $0
+      MessageBox MB_OK|MB_ICONSTOP "${PRODUCT} cannot be installed in $INSTDIR: the folder holds files of its own. \
+        Choose a new or empty folder." /SD IDOK
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+    FindNext $0 $1
+  ${Loop}
+  FindClose $0
+FunctionEnd
+
 Function .onInit
   SetShellVarContext all
 FunctionEnd
@@ -162,6 +185,7 @@ Section
   !insertmacro RefuseWhileProgramInUse
   # A reinstall keeps what the first install made, which is still the installer's to take away.
   ReadRegStr $earlier HKLM "${UNINSTALL_KEY}" "${MADE_FOLDERS}"
+  Call RefuseOthersFolder
   StrCpy $made ""
   Push $INSTDIR
   Call MakeFolder

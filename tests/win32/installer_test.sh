@@ -13,8 +13,9 @@
 #      vorl-install.exe, is held open an install and the uninstall stop with status 2 and change
 #      nothing; afterwards the uninstall takes only what the installer added, and the helper's
 #      record stays.
-#   3. A folder that everyone could write, with a file in it, chosen with /D=: the install closes
-#      it to users and records it; the uninstall leaves it as the install found it but for that.
+#   3. A folder that everyone could write, chosen with /D=: the install closes it to users and
+#      records it; the uninstall leaves it as the install found it but for that. A folder with a
+#      file of its own is refused with status 2, and nothing changes.
 #   4. A folder whose security cannot be changed: the install stops with status 2 and changes
 #      nothing.
 # installer_test.sh BUILD_DIR SOURCE_DIR INSTALLER_FACTS HOLD_FILE
@@ -190,12 +191,22 @@ $recorded
 instead of:
 $issued"
 
-# 3. A folder that was there before, with a file in it, both open to everyone, as one a user made.
+# 3. A folder that was there before, holding a file of its own: refused, as a drive or a shared
+# folder would be; nothing changes.
+mkdir -p "$drive_c/Tools/shared"
+echo 'a note of the user' >"$drive_c/Tools/shared/notes.txt"
+before=$(drive_c_files)
+status=0
+run "$work/vorl-updater-setup.exe" /S '/D=C:\Tools\shared' || status=$?
+[ "$status" = 2 ] || fail "the install into a folder holding files of its own ended with status $status, not 2"
+[ "$(drive_c_files)" = "$before" ] || fail "the refused install changed drive C:
+$(diff <(echo "$before") <(drive_c_files))"
+[ "$(run "$facts" values "$machine" | tr -d '\r')" = "$issued" ] || fail "the refused install changed the machine's record"
+
+# An empty folder that was there before, open to everyone, as one a user made.
 chosen='C:\Tools\vorl'
 mkdir -p "$drive_c/Tools/vorl"
-echo 'a note of the user' >"$drive_c/Tools/vorl/notes.txt"
 chmod 777 "$drive_c/Tools/vorl"
-chmod 666 "$drive_c/Tools/vorl/notes.txt"
 open=$(open_to_users "$chosen") || exit 1
 [ -n "$open" ] || fail "the folder everyone may write does not show as such: the check below would prove nothing"
 before=$(drive_c_files)
