@@ -18,8 +18,8 @@
 #include "base/strutils.h"
 #include "base/utc_time.h"
 #include "platform/crypto.h"
-#include "platform/file_reader.h"
 #include "platform/files.h"
+#include "signing/file_digest.h"
 #include "signing/issued_time.h"
 #include "signing/signature_check.h"
 #include "signing/signed_version.h"
@@ -40,15 +40,6 @@ std::string ReadText(const std::string& path) {
 std::string NameOf(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// One pass over the file, a piece at a time: a component of any size is never held whole.
-platform::Sha256Digest DigestOfFile(const std::string& path) {
-    platform::FileReader reader(FromUtf8(path));
-    platform::Sha256 sha;
-    std::vector<std::byte> piece(1024 * 1024);
-    for (std::size_t n; (n = reader.Read(piece)) > 0;) sha.Update(std::span(piece).first(n));
-    return sha.Finish();
 }
 
 // A key file's fault, said with the file's name.
@@ -94,7 +85,7 @@ void RefuseGoingBack(const std::string& path, const std::string& issued) {
 std::string SignatureText(const platform::P256PrivateKey& key, const std::string& path, const std::string& issued) {
     RefuseGoingBack(path, issued);
     const std::string version = VersionOf(path);
-    return SignatureFileFor(NameOf(path), version, issued, DigestOfFile(path), key);
+    return SignatureFileFor(NameOf(path), version, issued, DigestOfFile(FromUtf8(path)), key);
 }
 
 void Write(const std::string& path, const std::string& text) {
@@ -132,7 +123,7 @@ int RunVerify(int argc, char** argv) {
         try {
             const platform::P256PublicKey key =
                 keyGiven ? ReadKey<platform::P256PublicKey>(argv[4], ReadPublicKey) : PublisherKey;
-            const platform::Sha256Digest digest = DigestOfFile(path);
+            const platform::Sha256Digest digest = DigestOfFile(FromUtf8(path));
             if (!platform::FileExists(FromUtf8(path + ".sig"))) {
                 std::fprintf(stderr, "%s is not signed by %s (there is no %s.sig beside it)\n", name.c_str(), signer.c_str(),
                              name.c_str());
