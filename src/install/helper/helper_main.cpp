@@ -1,9 +1,9 @@
 // vorl-install: the install helper, which the window starts elevated for every step that changes
 // what only administrators may (README.md, "The install helper"). It trusts nothing it is handed:
 // its command line names a component, the installer or a shortcut of the fixed lists, never a
-// path; it receives the file's bytes and its signature file from the window over a channel it
-// opens itself, writes them where only administrators write, checks them there with the
-// publisher's key built into it, and only then puts them in place or runs them. Its exit code says
+// path; it receives the file, open, and its signature file from the window over a channel it
+// opens itself, copies the file where only administrators write, checks the copy there with the
+// publisher's key built into it, and only then puts it in place or runs it. Its exit code says
 // how it ended (install/install_outcome.h).
 //
 //   vorl-install component FILE VERSION CHANNEL
